@@ -1,0 +1,38 @@
+#pragma once
+// Numbers as documents and the user interface write them: decimals with the comma.
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cavora {
+
+// A text that should hold a number and does not. The message is the one shown to the user.
+class EConvertError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// An index outside a list, as met while reading a document ("List index out of bounds (%d)").
+class EListError : public std::runtime_error {
+public:
+    explicit EListError(long long index);
+};
+
+// Shortest general form with at most 15 significant digits: 3, 12,5, -0,25, 1E-6, 1,5E20.
+std::string FormatReal(double value);
+
+std::optional<int> TryParseInt(std::string_view text);
+std::optional<double> TryParseReal(std::string_view text);
+// As above, but a text that is not a number throws EConvertError with the exact message
+// "'<text>' is not a valid integer value" or "... floating point value".
+int ParseInt(std::string_view text);
+double ParseReal(std::string_view text);
+
+// Splits an attribute value list. The delimiter is ';' when the value holds one, else the
+// blank; runs of blanks and control characters separate items as well, and two delimiters
+// with nothing between them give an empty item.
+std::vector<std::string> SplitValueList(std::string_view value);
+
+}  // namespace cavora
