@@ -1,0 +1,308 @@
+#include "model/DocumentText.h"
+
+#include <unordered_map>
+
+#include "text/CodePage.h"
+#include "text/NumberFormat.h"
+#include "text/XmlPullParser.h"
+
+namespace cavora {
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+constexpr char kVerticalTab = '\x0B';
+
+void AppendReference(std::string& out, char32_t c)
+{
+    out += "&#" + std::to_string(static_cast<uint32_t>(c)) + ";";
+}
+
+bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Shared by attribute and content escaping: '&' and '<' always, characters the file's
+// code page lacks as references, the character 0 (which would end the file) dropped.
+bool EscapeCommon(std::string& out, std::string_view text, size_t& pos)
+{
+    const char ch = text[pos];
+    if (ch == '&') { out += "&amp;"; ++pos; return true; }
+    if (ch == '<') { out += "&lt;"; ++pos; return true; }
+    if (ch == '\0') { ++pos; return true; }
+    if (static_cast<unsigned char>(ch) >= 0x80) {
+        const size_t start = pos;
+        const char32_t c = DecodeUtf8(text, pos);
+        if (c == 0xFFFD || Cp1252FromUnicode(c) < 0) AppendReference(out, c);
+        else out.append(text.substr(start, pos - start));
+        return true;
+    }
+    return false;
+}
+
+std::string EscapeAttributeValue(std::string_view text, bool lineFeedAsVerticalTab)
+{
+    std::string out;
+    out.reserve(text.size());
+    size_t pos = 0;
+    while (pos < text.size()) {
+        if (EscapeCommon(out, text, pos)) continue;
+        const char ch = text[pos++];
+        switch (ch) {
+        case '\'': out += "&apos;"; break;
+        case '\r': out += "&#13;"; break;
+        case '\t': out += "&#9;"; break;
+        case '\n':
+            if (lineFeedAsVerticalTab) out += kVerticalTab;
+            else out += "&#10;";
+            break;
+        default: out += ch;
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> Item(const std::vector<std::string>& items, size_t k)
+{
+    if (k < items.size()) return items[k];
+    return std::nullopt;
+}
+
+int IntItem(const std::vector<std::string>& items, size_t k)
+{
+    auto item = Item(items, k);
+    return item ? ParseInt(*item) : 0;
+}
+
+double RealItem(const std::vector<std::string>& items, size_t k)
+{
+    auto item = Item(items, k);
+    return item ? ParseReal(*item) : 0;
+}
+
+int IntAttribute(const TXmlParser& p, std::string_view name)
+{
+    return TryParseInt(p.Value(name)).value_or(0);
+}
+
+int32_t Offset(int32_t value, int32_t delta)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(delta));
+}
+
+}  // namespace
+
+std::string EscapeNodeText(std::string_view text) { return EscapeAttributeValue(text, true); }
+std::string EscapeAttribute(std::string_view text) { return EscapeAttributeValue(text, false); }
+
+std::string EscapeContent(std::string_view text)
+{
+    // The reader trims content and packs white space, so only a single blank between two
+    // other characters may stay as it is.
+    std::string out;
+    out.reserve(text.size());
+    size_t pos = 0;
+    while (pos < text.size()) {
+        if (EscapeCommon(out, text, pos)) continue;
+        const char ch = text[pos];
+        if (ch == ' ') {
+            const bool inner = pos > 0 && pos + 1 < text.size() && !IsWhite(text[pos - 1]) &&
+                               !IsWhite(text[pos + 1]);
+            out += inner ? " " : "&#32;";
+        } else if (ch == '\t' || ch == '\r' || ch == '\n') {
+            AppendReference(out, static_cast<unsigned char>(ch));
+        } else {
+            out += ch;
+        }
+        ++pos;
+    }
+    return out;
+}
+
+std::string WriteGraphBlock(const graph& g, bool wholeGraph)
+{
+    std::vector<node*> written;
+    if (wholeGraph) {
+        for (int n = 1; n <= g.NodeCount(); ++n) written.push_back(g.NodeAt(n));
+    } else {
+        for (node* v : g.selection) written.push_back(v);
+    }
+    std::unordered_map<const node*, int> index;
+    index.reserve(written.size());
+    for (size_t i = 0; i < written.size(); ++i)
+        index.emplace(written[i], static_cast<int>(i));
+
+    std::string s = "<graph version='1.0'>\r\n<nodes>\r\n";
+    for (size_t i = 0; i < written.size(); ++i) {
+        const TGDNode& el = written[i]->Element();
+        s += "<node i='" + std::to_string(i) + "' " + el.WriteAttributes() + ">";
+        for (size_t p = 0; p < el.pins.size(); ++p) {
+            const TPin& pin = el.pins[p];
+            if (pin.state != kPinSource) continue;
+            for (const TXS& xs : pin.signals) {
+                if (xs.user != 1) continue;
+                s += kCrLf;
+                s += "      <source pad='" + std::to_string(p) + "' alias='" +
+                     EscapeAttribute(xs.alias) + "' f='" + FormatReal(xs.f) + "' m='" +
+                     FormatReal(xs.m) + "' l='" + FormatReal(xs.l) + "' sn='" +
+                     FormatReal(xs.sn) + "'/>";
+            }
+        }
+        s += "</node>\r\n";
+    }
+    s += "</nodes>\r\n<edges>\r\n";
+    for (int n = 1; n <= g.EdgeCount(); ++n) {
+        const edge* e = g.EdgeAt(n);
+        const auto a = index.find(e->from);
+        const auto b = index.find(e->to);
+        if (a == index.end() || b == index.end()) continue;
+        s += "<edge link='" + std::to_string(a->second) + ";" + std::to_string(b->second) +
+             "' " + e->Element().WriteAttributes() + "/>\r\n";
+    }
+    s += "</edges>\r\n</graph>\r\n";
+    return s;
+}
+
+std::string DocumentText(graph& g, const std::string& customer, const std::string& description)
+{
+    g.writeScope = 0;
+    std::string s = "<project>\r\n<customer>" + EscapeContent(customer) +
+                    "</customer>\r\n<description>" + EscapeContent(description) +
+                    "</description>\r\n";
+    s += g.Write();
+    s += "</project>\r\n";
+    g.writeScope = 1;
+    return s;
+}
+
+std::string SelectionText(graph& g)
+{
+    g.writeScope = 1;
+    return g.Write();
+}
+
+int ReadGraphText(graph& g, std::string_view text, const TReadContext& context)
+{
+    const int32_t dx = g.readDx;
+    const int32_t dy = g.readDy;
+    g.selection.Clear();
+    std::vector<TVertexRef> vertices;
+    int problems = 0;
+    node* last = nullptr;
+
+    auto addVertex = [&](TVertexRef v) {
+        if (static_cast<int>(vertices.size()) < kMaxSelectedVertices) vertices.push_back(v);
+    };
+    auto nodeAtPosition = [&](int position) {
+        if (position < 0 || position >= g.selection.Count()) throw EListError(position);
+        return g.selection[position];
+    };
+
+    TXmlParser p;
+    p.LoadFromBuffer(text);
+    try {
+        while (p.Scan()) {
+            const TPartType kind = p.CurPartType();
+            if (kind == ptStartTag || kind == ptEmptyTag) {
+                const std::string& name = p.CurName();
+                if (name == "node") {
+                    const int32_t id = IntAttribute(p, "id");
+                    std::string nodeText = p.Value("text");
+                    for (char& c : nodeText)
+                        if (c == kVerticalTab) c = '\n';
+                    const int32_t y = Offset(IntAttribute(p, "y"), dy);
+                    const int32_t x = Offset(IntAttribute(p, "x"), dx);
+                    const int32_t type = IntAttribute(p, "type");
+                    auto el = std::make_unique<TGDNode>(type, x, y, id, std::move(nodeText));
+                    el->SetR(IntAttribute(p, "r"));
+                    el->pins.clear();
+                    if (type == kNodeComponent) {
+                        const std::optional<int> n =
+                            context.pinCount ? context.pinCount(id) : std::nullopt;
+                        if (n) el->ResetPins(std::min(*n, 255));
+                        const auto items = SplitValueList(p.Value("regulation"));
+                        for (size_t k = 0; k < kRegulationGroups; ++k)
+                            el->regulation[k] = static_cast<uint8_t>(IntItem(items, k) & 0xFF);
+                    } else if (type == kNodePartList || type == kNodePage) {
+                        el->q = RealItem(SplitValueList(p.Value("q")), 0);
+                    }
+                    last = g.AddNode(std::move(el));
+                    g.selection.Add(last);
+                } else if (name == "edge") {
+                    const auto link = SplitValueList(p.Value("link"));
+                    node* a = nodeAtPosition(IntItem(link, 0));
+                    node* b = nodeAtPosition(IntItem(link, 1));
+                    const int32_t id = IntAttribute(p, "id");
+                    const auto points = SplitValueList(p.Value("points"));
+                    // Interior vertices beyond what a cable can hold are ignored.
+                    const int n = std::clamp(IntItem(points, 0), 0, kMaxCablePoints - 2);
+                    const auto pad = SplitValueList(p.Value("pad"));
+                    const int32_t fromPin = IntItem(pad, 0);
+                    const int32_t toPin = IntItem(pad, 1);
+                    TPoint pts[kMaxCablePoints]{};
+                    for (int i = 0; i < n; ++i) {
+                        pts[i + 1].x = Offset(IntItem(points, 2 * i + 1), dx);
+                        pts[i + 1].y = Offset(IntItem(points, 2 * i + 2), dy);
+                    }
+                    const auto& pinsA = a->Element().pins;
+                    const auto& pinsB = b->Element().pins;
+                    if (static_cast<int>(pinsA.size()) < fromPin ||
+                        static_cast<int>(pinsB.size()) < toPin)
+                        continue;
+                    const double length = RealItem(SplitValueList(p.Value("length")), 0);
+                    if (toPin != 0) {
+                        // A cable joins two pins; a pin number below 1 names no pin.
+                        if (fromPin < 1) throw EListError(fromPin - 1);
+                        if (toPin < 1) throw EListError(toPin - 1);
+                    }
+                    edge* e = g.AddEdge(
+                        a, b, std::make_unique<TGDEdge>(fromPin, toPin, n + 2, pts, length, id));
+                    if (toPin != 0) {
+                        a->Element().pins[static_cast<size_t>(fromPin - 1)].state = kPinConnected;
+                        b->Element().pins[static_cast<size_t>(toPin - 1)].state = kPinConnected;
+                        const int cable = g.EdgeNumber(e);
+                        for (int i = 1; i <= n; ++i) addVertex({cable, i});
+                    }
+                } else if (name == "source") {
+                    if (last == nullptr) {
+                        ++problems;
+                        continue;
+                    }
+                    auto& pins = last->Element().pins;
+                    const int position = IntItem(SplitValueList(p.Value("pad")), 0);
+                    if (position < 0 || position >= static_cast<int>(pins.size()))
+                        throw EListError(position);
+                    TXS xs;
+                    xs.user = 1;
+                    xs.alias = p.Value("alias");
+                    xs.f = RealItem(SplitValueList(p.Value("f")), 0);
+                    xs.m = IntItem(SplitValueList(p.Value("m")), 0);
+                    xs.l = RealItem(SplitValueList(p.Value("l")), 0);
+                    xs.sn = RealItem(SplitValueList(p.Value("sn")), 0);
+                    TPin& pin = pins[static_cast<size_t>(position)];
+                    pin.state = kPinSource;
+                    pin.signals.push_back(std::move(xs));
+                }
+            } else if (kind == ptContent) {
+                if (p.CurName() == "customer") {
+                    if (context.setCustomer) context.setCustomer(p.CurContent());
+                } else if (p.CurName() == "description") {
+                    if (context.setDescription) context.setDescription(p.CurContent());
+                }
+            } else if (kind != ptEndTag) {
+                if (context.message) context.message("* DEFAULT DECODE *");
+            }
+        }
+    } catch (...) {
+        g.selectedVertices = std::move(vertices);
+        throw;
+    }
+    g.selectedVertices = std::move(vertices);
+    return problems;
+}
+
+TGraphReader MakeGraphReader(TReadContext context)
+{
+    return [context = std::move(context)](graph& g, std::string_view text) {
+        return ReadGraphText(g, text, context);
+    };
+}
+
+}  // namespace cavora

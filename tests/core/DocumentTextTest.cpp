@@ -1,0 +1,372 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "model/DocumentText.h"
+#include "model/TextFile.h"
+#include "text/NumberFormat.h"
+
+using namespace cavora;
+
+namespace {
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A document window's worth of state: graph, customer, description and what the reader said.
+struct Doc {
+    std::map<int, int> pinCounts{{12, 2}, {34, 2}, {78, 1}};
+    std::string customer, description;
+    std::vector<std::string> messages;
+    graph g{MakeGraphReader({
+        [this](int id) -> std::optional<int> {
+            auto it = pinCounts.find(id);
+            if (it == pinCounts.end()) return std::nullopt;
+            return it->second;
+        },
+        [this](const std::string& s) { customer = s; },
+        [this](const std::string& s) { description = s; },
+        [this](const std::string& s) { messages.push_back(s); },
+    })};
+
+    std::string Text() { return DocumentText(g, customer, description); }
+};
+
+node* Component(graph& g, int x, int y, int id, int r, int pins)
+{
+    auto el = std::make_unique<TGDNode>(kNodeComponent, x, y, id, "");
+    el->SetR(r);
+    el->ResetPins(pins);
+    return g.AddNode(std::move(el));
+}
+
+// The example network: two components, a text and a cable with one interior vertex.
+void BuildExample(Doc& d)
+{
+    d.customer = "Cliente";
+    d.description = "Impianto";
+    node* a = Component(d.g, 96, 48, 12, 0, 2);
+    TXS xs;
+    xs.user = 1;
+    xs.alias = "Emittente 1";
+    xs.f = 482;
+    xs.m = 3;
+    xs.l = 80.5;
+    xs.sn = 40;
+    a->Element().pins[0].state = kPinSource;
+    a->Element().pins[0].signals.push_back(xs);
+    node* b = Component(d.g, 200, 48, 34, 1, 2);
+    b->Element().regulation[1] = 6;
+    d.g.AddNode(std::make_unique<TGDNode>(kNodeText, 96, 120, 0, "Centrale"));
+    const TPoint pts[3] = {{0, 0}, {150, 48}, {0, 0}};
+    d.g.AddEdge(a, b, std::make_unique<TGDEdge>(2, 1, 3, pts, 12.5, 56));
+    a->Element().pins[1].state = kPinConnected;
+    b->Element().pins[0].state = kPinConnected;
+}
+
+std::filesystem::path TempDir()
+{
+    auto dir = std::filesystem::temp_directory_path() /
+               ("cavora-doc-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+}  // namespace
+
+TEST(DocumentText, ExampleIsWrittenByteForByte)
+{
+    Doc d;
+    BuildExample(d);
+    EXPECT_EQ(d.Text(), ReadBytes(CAVORA_FIXTURES "/documents/example.kvx"));
+    EXPECT_EQ(d.g.writeScope, 1);
+}
+
+TEST(DocumentText, ExampleReadsBackIntoTheSameNetwork)
+{
+    Doc d;
+    d.g.Read(ReadTextFile(CAVORA_FIXTURES "/documents/example.kvx"));
+    EXPECT_EQ(d.g.ReadResult(), 0);
+    EXPECT_EQ(d.customer, "Cliente");
+    EXPECT_EQ(d.description, "Impianto");
+    ASSERT_EQ(d.g.NodeCount(), 3);
+    ASSERT_EQ(d.g.EdgeCount(), 1);
+    const TGDNode& a = d.g.NodeAt(1)->Element();
+    const TGDNode& b = d.g.NodeAt(2)->Element();
+    const TGDNode& t = d.g.NodeAt(3)->Element();
+    EXPECT_EQ(a.GetPosition(), (TPoint{96, 48}));
+    EXPECT_EQ(a.id, 12);
+    EXPECT_EQ(b.r(), 1);
+    EXPECT_EQ(b.regulation[1], 6);
+    EXPECT_EQ(t.type, kNodeText);
+    EXPECT_EQ(t.text, "Centrale");
+    EXPECT_EQ(a.pins[0].state, kPinSource);
+    EXPECT_EQ(a.pins[1].state, kPinConnected);
+    EXPECT_EQ(b.pins[0].state, kPinConnected);
+    EXPECT_EQ(b.pins[1].state, kPinFree);
+    ASSERT_EQ(a.pins[0].signals.size(), 1u);
+    const TXS& xs = a.pins[0].signals[0];
+    EXPECT_EQ(xs.user, 1);
+    EXPECT_EQ(xs.alias, "Emittente 1");
+    EXPECT_EQ(xs.f, 482);
+    EXPECT_EQ(xs.m, 3);
+    EXPECT_EQ(xs.l, 80.5);
+    EXPECT_EQ(xs.sn, 40);
+    const edge* e = d.g.EdgeAt(1);
+    EXPECT_EQ(e->from, d.g.NodeAt(1));
+    EXPECT_EQ(e->to, d.g.NodeAt(2));
+    EXPECT_EQ(e->Element().pointCount, 3);
+    EXPECT_EQ(e->Element().points[1], (TPoint{150, 48}));
+    EXPECT_EQ(e->Element().length, 12.5);
+    EXPECT_EQ(e->Element().id, 56);
+    ASSERT_EQ(d.g.selection.Count(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(d.g.selection[i], d.g.NodeAt(i + 1));
+    EXPECT_EQ(d.g.selectedVertices, (std::vector<TVertexRef>{{1, 1}}));
+    // Writing what was read gives the same bytes.
+    EXPECT_EQ(d.Text(), ReadBytes(CAVORA_FIXTURES "/documents/example.kvx"));
+}
+
+TEST(DocumentText, LinesOfTheOtherElementKinds)
+{
+    Doc d;
+    BuildExample(d);
+    auto page = std::make_unique<TGDNode>(kNodePage, 0, 0, 1, "Piano terra");
+    d.g.AddNode(std::move(page));
+    auto entry = std::make_unique<TGDNode>(kNodePartList, 0, 0, 78, "");
+    entry->q = 2;
+    d.g.AddNode(std::move(entry));
+    node* tp = d.g.AddNode(std::make_unique<TGDNode>(kNodeTestPoint, 300, 100, 0, "TP_1"));
+    d.g.AddEdge(d.g.NodeAt(1), tp, std::make_unique<TGDEdge>(1, 0, 0, nullptr, 0, 0));
+    d.g.AddEdge(d.g.NodeAt(1), d.g.NodeAt(2), std::make_unique<TGDEdge>(1, 2, 0, nullptr, 3, 56));
+    const std::string text = d.Text();
+    for (const char* line : {
+             "<node i='3' x='0' y='0' r='1' type='3' q='3' text='Piano terra' id='1'></node>\r\n",
+             "<node i='4' x='0' y='0' r='0' type='1' q='2' id='78'></node>\r\n",
+             "<node i='5' x='300' y='100' r='0' type='4' text='TP_1' id='0'></node>\r\n",
+             "<edge link='0;5' pad='1;0' length='0' id='0'/>\r\n",
+             "<edge link='0;1' pad='1;2' points='0' length='3' id='56'/>\r\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+
+    // A page line without q reads back with zoom 0, not 3.
+    Doc r;
+    r.g.Read("<node x='0' y='0' r='1' type='3' text='P' id='2'></node>");
+    ASSERT_EQ(r.g.NodeCount(), 1);
+    EXPECT_EQ(r.g.NodeAt(1)->Element().q, 0);
+    EXPECT_EQ(r.g.NodeAt(1)->Element().r(), 1);
+}
+
+TEST(DocumentText, CopyWritesTheSelectionInSelectionOrder)
+{
+    Doc d;
+    node* a = Component(d.g, 0, 0, 12, 0, 2);
+    node* b = Component(d.g, 10, 0, 12, 0, 2);
+    node* c = Component(d.g, 20, 0, 12, 0, 2);
+    d.g.AddEdge(a, b, std::make_unique<TGDEdge>(2, 1, 0, nullptr, 1, 56));
+    d.g.AddEdge(b, c, std::make_unique<TGDEdge>(2, 1, 0, nullptr, 2, 56));
+    d.g.selection.Add(c);
+    d.g.selection.Add(b);
+    const std::string text = SelectionText(d.g);
+    EXPECT_NE(text.find("<node i='0' x='20'"), std::string::npos);
+    EXPECT_NE(text.find("<node i='1' x='10'"), std::string::npos);
+    EXPECT_EQ(text.find("x='0'"), std::string::npos);
+    EXPECT_NE(text.find("<edge link='1;0' pad='2;1' points='0' length='2' id='56'/>"),
+              std::string::npos);
+    EXPECT_EQ(text.find("length='1'"), std::string::npos);
+}
+
+TEST(DocumentText, PasteAtAnOffsetSelectsOnlyThePastedPart)
+{
+    Doc d;
+    BuildExample(d);
+    d.g.writeScope = 0;
+    const std::string block = d.g.Write();
+    d.g.writeScope = 1;
+    const std::string before = DocumentText(d.g, "", "");
+
+    d.g.readDx = 40;
+    d.g.readDy = -16;
+    d.g.Read(block);
+    ASSERT_EQ(d.g.NodeCount(), 6);
+    ASSERT_EQ(d.g.EdgeCount(), 2);
+    EXPECT_EQ(d.g.NodeAt(4)->Element().GetPosition(), (TPoint{136, 32}));
+    EXPECT_EQ(d.g.NodeAt(6)->Element().GetPosition(), (TPoint{136, 104}));
+    EXPECT_EQ(d.g.EdgeAt(2)->Element().points[1], (TPoint{190, 32}));
+    ASSERT_EQ(d.g.selection.Count(), 3);
+    EXPECT_EQ(d.g.selection[0], d.g.NodeAt(4));
+    EXPECT_EQ(d.g.selectedVertices, (std::vector<TVertexRef>{{2, 1}}));
+    // The existing drawing is untouched.
+    EXPECT_EQ(d.g.NodeAt(1)->Element().GetPosition(), (TPoint{96, 48}));
+    EXPECT_EQ(d.g.EdgeAt(1)->Element().points[1], (TPoint{150, 48}));
+    EXPECT_EQ(d.g.EdgeAt(1)->from, d.g.NodeAt(1));
+    EXPECT_EQ(d.g.EdgeAt(2)->from, d.g.NodeAt(4));
+    (void)before;
+}
+
+TEST(DocumentText, EveryTextReadsBackIntactThroughAFile)
+{
+    const std::string texts[] = {
+        "l'antenna <UHF> & \"SAT\"",
+        "riga 1\nriga 2\r\nriga 3\rfine",
+        "  spazi  doppi\te tab  ",
+        "perché così: 5 \xE2\x82\xAC",              // accented letters and the euro sign
+        "\xCE\xA9 \xE4\xB8\xAD \xF0\x9F\x93\xA1",  // outside the file's code page
+        "",
+    };
+    const auto dir = TempDir();
+    for (const std::string& s : texts) {
+        Doc d;
+        d.customer = s;
+        d.description = s + "!";
+        node* a = Component(d.g, 0, 0, 12, 0, 2);
+        d.g.AddNode(std::make_unique<TGDNode>(kNodeText, 1, 2, 0, s.empty() ? "x" : s));
+        TXS xs;
+        xs.user = 1;
+        xs.alias = s;
+        a->Element().pins[0].state = kPinSource;
+        a->Element().pins[0].signals.push_back(xs);
+        const std::string path = (dir / "doc.kvx").string();
+        const std::string first = d.Text();
+        WriteTextFile(path, first);
+
+        Doc r;
+        r.g.Read(ReadTextFile(path));
+        EXPECT_EQ(r.customer, d.customer) << s;
+        EXPECT_EQ(r.description, d.description) << s;
+        ASSERT_EQ(r.g.NodeCount(), 2) << s;
+        EXPECT_EQ(r.g.NodeAt(2)->Element().text, s.empty() ? "x" : s);
+        ASSERT_EQ(r.g.NodeAt(1)->Element().pins[0].signals.size(), 1u);
+        EXPECT_EQ(r.g.NodeAt(1)->Element().pins[0].signals[0].alias, s);
+        EXPECT_EQ(r.Text(), first) << s;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(DocumentText, OldFormLineBreaksReadAsBefore)
+{
+    // Files of the earlier form: a text with CR then a vertical tab, and a two-line customer.
+    Doc d;
+    d.g.Read("<project>\r\n<customer>Mario\r\nRossi</customer>\r\n"
+             "<graph><nodes><node x='1' y='2' type='2' text='a\r\n\x0B" "b' id='0'></node>"
+             "</nodes></graph></project>");
+    EXPECT_EQ(d.customer, "Mario Rossi");
+    ASSERT_EQ(d.g.NodeCount(), 1);
+    EXPECT_EQ(d.g.NodeAt(1)->Element().text, "a  \nb");
+}
+
+TEST(DocumentText, ProblemsMessagesAndDroppedCables)
+{
+    Doc d;
+    d.g.Read("<?xml version='1.0'?><!-- note --><source pad='0' f='1'/>"
+             "<node x='0' y='0' id='12'/><node x='9' y='0' id='999'/>"
+             "<edge link='0;1' pad='1;1' points='0' length='1' id='56'/>"  // article 999 has no pins
+             "<edge link='0;0' pad='3;1' points='0' length='1' id='56'/>"  // pin 3 beyond 2
+             "<edge link='0;1' pad='1;0' length='0' id='0'/>");             // test-point link
+    EXPECT_EQ(d.g.ReadResult(), 1);
+    EXPECT_EQ(d.messages, (std::vector<std::string>{"* DEFAULT DECODE *", "* DEFAULT DECODE *"}));
+    EXPECT_EQ(d.g.NodeAt(2)->Element().pins.size(), 0u);
+    // Only the test-point link stays: to pin 0 needs no pin, and it connects nothing.
+    ASSERT_EQ(d.g.EdgeCount(), 1);
+    EXPECT_EQ(d.g.EdgeAt(1)->Element().toPin, 0);
+    EXPECT_EQ(d.g.NodeAt(1)->Element().pins[0].state, kPinFree);
+    EXPECT_TRUE(d.g.selectedVertices.empty());
+}
+
+TEST(DocumentText, MalformedValuesStopTheReadKeepingWhatWasRead)
+{
+    const std::string head = "<node x='0' y='0' id='12'/><node x='9' y='0' id='34'/>";
+    const struct {
+        std::string body;
+        std::string message;
+        int nodes;
+        int edges;
+    } cases[] = {
+        {"<node type='3' q='1.5'/>", "'1.5' is not a valid floating point value", 2, 0},
+        {"<node regulation='0;x'/>", "'x' is not a valid integer value", 2, 0},
+        {"<node regulation='0;;1'/>", "'' is not a valid integer value", 2, 0},
+        {"<edge link='0;5' pad='1;1'/>", "List index out of bounds (5)", 2, 0},
+        {"<edge link='0;1' pad='1;1' length='12.5'/>",
+         "'12.5' is not a valid floating point value", 2, 0},
+        {"<edge link='0;1' pad='0;1'/>", "List index out of bounds (-1)", 2, 0},
+        {"<edge link='0;1' pad='1;1' points='1;a;2'/>", "'a' is not a valid integer value", 2, 0},
+        {"<source pad='2' f='1'/>", "List index out of bounds (2)", 2, 0},
+        {"<source pad='0' f='482.25'/>", "'482.25' is not a valid floating point value", 2, 0},
+        {"<source pad='0' m='3,5'/>", "'3,5' is not a valid integer value", 2, 0},
+    };
+    for (const auto& c : cases) {
+        Doc d;
+        const std::string text = head + c.body + "<node x='5' y='5' id='12'/>";
+        try {
+            d.g.Read(text);
+            ADD_FAILURE() << "no error for " << c.body;
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()), c.message) << c.body;
+        }
+        EXPECT_EQ(d.g.NodeCount(), c.nodes) << c.body;
+        EXPECT_EQ(d.g.EdgeCount(), c.edges) << c.body;
+        // A failed source row leaves its pin as it was.
+        EXPECT_EQ(d.g.NodeAt(2)->Element().pins[0].state, kPinFree) << c.body;
+    }
+}
+
+TEST(DocumentText, TruncatedAndGarbageInputNeverCrashes)
+{
+    const std::string full = ReadBytes(CAVORA_FIXTURES "/documents/example.kvx");
+    for (size_t cut = 0; cut < full.size(); cut += 7) {
+        Doc d;
+        try {
+            d.g.Read(full.substr(0, cut));
+        } catch (const EConvertError&) {
+        } catch (const EListError&) {
+        }
+        EXPECT_LE(d.g.NodeCount(), 3);
+    }
+    std::string garbage;
+    unsigned seed = 12345;
+    for (int round = 0; round < 50; ++round) {
+        garbage.clear();
+        for (int i = 0; i < 2000; ++i) {
+            seed = seed * 1103515245 + 12345;
+            garbage += static_cast<char>(seed >> 16);
+        }
+        garbage.insert(garbage.size() / 2, "<node id='12'/><edge link='0;0' pad='1;2'/>");
+        Doc d;
+        try {
+            d.g.Read(garbage);
+        } catch (const EConvertError&) {
+        } catch (const EListError&) {
+        }
+    }
+}
+
+TEST(DocumentText, BoundsOfCablePointsAndSelectedVertices)
+{
+    // 40 interior vertices: the cable keeps the first 30.
+    std::string points = "40";
+    for (int i = 1; i <= 40; ++i) points += ";" + std::to_string(i) + ";" + std::to_string(-i);
+    Doc d;
+    d.g.Read("<node id='12'/><node id='12'/><edge link='0;1' pad='1;1' points='" + points +
+             "' length='1' id='56'/>");
+    ASSERT_EQ(d.g.EdgeCount(), 1);
+    const TGDEdge& e = d.g.EdgeAt(1)->Element();
+    EXPECT_EQ(e.pointCount, kMaxCablePoints);
+    EXPECT_EQ(e.points[30], (TPoint{30, -30}));
+    EXPECT_EQ(d.g.selectedVertices.size(), 30u);
+
+    // 80 such cables would select 2400 vertices: the list stops at 2047.
+    std::string text = "<node id='12'/><node id='12'/>";
+    for (int i = 0; i < 80; ++i) text += "<edge link='0;1' pad='1;1' points='" + points + "'/>";
+    Doc many;
+    many.g.Read(text);
+    EXPECT_EQ(many.g.EdgeCount(), 80);
+    ASSERT_EQ(many.g.selectedVertices.size(), static_cast<size_t>(kMaxSelectedVertices));
+    EXPECT_EQ(many.g.selectedVertices.back(), (TVertexRef{69, 7}));
+}
