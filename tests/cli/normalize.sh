@@ -1,0 +1,56 @@
+#!/bin/sh
+# cavora-cli normalize: rewriting documents, problem counts, stopped reads, unreadable files.
+set -eu
+cli=$1 fixtures=$2 work=$3
+rm -rf "$work" && mkdir -p "$work"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A document the program wrote comes back byte for byte, on standard output and to a file.
+"$cli" normalize "$fixtures/documents/texts.kvx" > "$work/out.kvx" 2> "$work/err"
+cmp "$fixtures/documents/texts.kvx" "$work/out.kvx" || fail "stdout differs"
+[ ! -s "$work/err" ] || fail "unexpected stderr: $(cat "$work/err")"
+"$cli" normalize "$fixtures/documents/texts.kvx" "$work/out2.kvx"
+cmp "$fixtures/documents/texts.kvx" "$work/out2.kvx" || fail "OUT differs"
+
+# Old-form line ends and a source before any node: rewritten, problem count on stderr.
+printf '<project><customer>A</customer>\n<graph><source pad="0"/><node type="2" text="x"/></graph></project>' > "$work/old.kvx"
+"$cli" normalize "$work/old.kvx" > "$work/old-out.kvx" 2> "$work/err"
+grep -qx 'Graph Error: 1' "$work/err" || fail "no problem count: $(cat "$work/err")"
+grep -q "text='x'" "$work/old-out.kvx" || fail "node not written"
+
+# Without a library, components have no pins: the source row stops the read (status 3),
+# and what was read is still written.
+set +e
+"$cli" normalize "$fixtures/documents/example.kvx" > "$work/stopped.kvx" 2> "$work/err"
+status=$?
+set -e
+[ "$status" -eq 3 ] || fail "stopped read exit $status"
+grep -qx 'List index out of bounds (0)' "$work/err" || fail "message: $(cat "$work/err")"
+grep -q "<node i='0' x='96' y='48'" "$work/stopped.kvx" || fail "read part not written"
+! grep -q "<node i='1'" "$work/stopped.kvx" || fail "read went on after the error"
+
+# A malformed number names the item.
+printf "<node type='3' q='1.5'/>\r\n" > "$work/bad.kvx"
+set +e
+"$cli" normalize "$work/bad.kvx" > /dev/null 2> "$work/err"
+status=$?
+set -e
+[ "$status" -eq 3 ] || fail "bad number exit $status"
+grep -qx "'1.5' is not a valid floating point value" "$work/err" || fail "message: $(cat "$work/err")"
+
+# Unreadable input: status 2 and the reason.
+set +e
+"$cli" normalize "$work/manca.kvx" > /dev/null 2> "$work/err"
+status=$?
+set -e
+[ "$status" -eq 2 ] || fail "missing file exit $status"
+grep -q 'manca.kvx' "$work/err" || fail "reason not given"
+
+# Binary garbage never crashes.
+head -c 20000 /dev/urandom > "$work/garbage.kvx"
+set +e
+"$cli" normalize "$work/garbage.kvx" > /dev/null 2>&1
+status=$?
+set -e
+[ "$status" -eq 0 ] || [ "$status" -eq 3 ] || fail "garbage exit $status"
+echo ok
