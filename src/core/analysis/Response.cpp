@@ -1,0 +1,139 @@
+#include "analysis/Response.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace cavora {
+
+const std::vector<TResponseRow>& TLibraryAnalysis::Response(int idArticle, int outputPin)
+{
+    return library_.CachedComponentResponse(idArticle, outputPin);
+}
+
+std::optional<TAttenuationRow> TLibraryAnalysis::Attenuation(int idArticle)
+{
+    const auto& rows = library_.CachedCableAttenuation(idArticle);
+    if (rows.empty()) return std::nullopt;
+    return rows.front();
+}
+
+std::optional<TArticleRating> TLibraryAnalysis::Rating(int idArticle)
+{
+    return library_.CachedArticleRating(idArticle);
+}
+
+std::optional<TLevelLimits> TLibraryAnalysis::Limits(int idModulation, int rule)
+{
+    return library_.CachedLevelLimits(idModulation, rule);
+}
+
+TArrivalIndex::TPinIndex& TArrivalIndex::Sync(const TPin& pin)
+{
+    TPinIndex& idx = pins_[&pin];
+    if (idx.indexed > pin.signals.size()) {  // the pin was emptied since: start again
+        idx.indexed = 0;
+        idx.first.clear();
+    }
+    for (; idx.indexed < pin.signals.size(); ++idx.indexed) {
+        const TXS& row = pin.signals[idx.indexed];
+        idx.first.try_emplace(row.f + 0.0, std::abs(row.source));
+    }
+    return idx;
+}
+
+std::optional<int32_t> TArrivalIndex::FirstSource(const TPin& pin, double f)
+{
+    TPinIndex& idx = Sync(pin);
+    auto it = idx.first.find(f + 0.0);  // + 0.0 folds -0 into 0, as == does
+    if (it == idx.first.end()) return std::nullopt;
+    return it->second;
+}
+
+void TArrivalIndex::Appended(const TPin& pin, const TXS&) { Sync(pin); }
+
+double RowGain(const TResponseRow& row, const TGDNode& component)
+{
+    if (row.IDRegulation >= 1 && row.IDRegulation <= kRegulationGroups)
+        return row.V1 - component.regulation[static_cast<size_t>(row.IDRegulation - 1)];
+    return row.V1;
+}
+
+namespace {
+
+// A frequency the pin already holds is not added again; from another source it is a clash.
+bool Arrives(const TPin& destination, const TXS& row, TArrivalIndex& index, int& clashes)
+{
+    const std::optional<int32_t> first = index.FirstSource(destination, row.f);
+    if (!first) return true;
+    if (*first != std::abs(row.source)) ++clashes;
+    return false;
+}
+
+}  // namespace
+
+int ComponentTransfer(TGDNode& component, const TResponseRow& row, double gain,
+                      TArrivalIndex& index, int& clashes)
+{
+    const int pinCount = static_cast<int>(component.pins.size());
+    if (row.R < 1 || row.R > pinCount || row.C < 1 || row.C > pinCount) return 0;
+    TPin& input = component.pins[static_cast<size_t>(row.R - 1)];
+    TPin& output = component.pins[static_cast<size_t>(row.C - 1)];
+    int added = 0;
+    // Rows appended while walking (a row from a pin to itself) are not walked again.
+    const size_t count = input.signals.size();
+    for (size_t i = 0; i < count; ++i) {
+        const TXS in = input.signals[i];
+        if (in.source <= 0 || !(row.F1 <= in.f && in.f < row.F2)) continue;
+        if (!Arrives(output, in, index, clashes)) continue;
+        TXS out;
+        out.source = -in.source;
+        out.f = in.f;
+        out.l = in.l + gain;
+        out.alias = in.alias;
+        out.m = in.m;
+        output.signals.push_back(std::move(out));
+        index.Appended(output, output.signals.back());
+        ++added;
+    }
+    return added;
+}
+
+std::optional<double> CableAttenuation(double f, double referenceF, double coefficient,
+                                       double length)
+{
+    if (referenceF == -1) {
+        // Fibre: the carrier loses dB per km; radio riding on the light is unchanged.
+        return f == -1 ? length * coefficient * 0.001 : 0.0;
+    }
+    // Light does not travel a coaxial cable.
+    if (f == -1) return std::nullopt;
+    if (coefficient == 0) return 0.0;
+    return length * coefficient * 0.01 * std::sqrt(f / referenceF);
+}
+
+int CableTransfer(TPin& destination, const TPin& origin, double referenceF, double coefficient,
+                  double length, TArrivalIndex& index, int& clashes)
+{
+    int added = 0;
+    const size_t count = origin.signals.size();
+    for (size_t i = 0; i < count; ++i) {
+        const TXS in = origin.signals[i];
+        if (in.source >= 0) continue;
+        const std::optional<double> attenuation =
+            CableAttenuation(in.f, referenceF, coefficient, length);
+        if (!attenuation) continue;
+        if (!Arrives(destination, in, index, clashes)) continue;
+        TXS out;
+        out.source = -in.source;
+        out.f = in.f;
+        out.l = in.l + *attenuation;
+        out.alias = in.alias;
+        out.m = in.m;
+        destination.signals.push_back(std::move(out));
+        index.Appended(destination, destination.signals.back());
+        ++added;
+    }
+    return added;
+}
+
+}  // namespace cavora

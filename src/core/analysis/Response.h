@@ -1,0 +1,77 @@
+#pragma once
+// Moving signals one step: across a component from one pin to another by the library's
+// per-band rows, and across a cable by its attenuation law.
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "library/Library.h"
+#include "model/Elements.h"
+
+namespace cavora {
+
+// What the analysis asks of the library, answered from memory after the first question.
+class IAnalysisLibrary {
+public:
+    virtual ~IAnalysisLibrary() = default;
+    // Statement 1 rows of an article for one output pin, ordered by F1.
+    virtual const std::vector<TResponseRow>& Response(int idArticle, int outputPin) = 0;
+    // First row of the cable attenuation statement; nothing when it has none.
+    virtual std::optional<TAttenuationRow> Attenuation(int idArticle) = 0;
+    virtual std::optional<TArticleRating> Rating(int idArticle) = 0;
+    virtual std::optional<TLevelLimits> Limits(int idModulation, int rule) = 0;
+};
+
+// The library behind the analysis.
+class TLibraryAnalysis : public IAnalysisLibrary {
+public:
+    explicit TLibraryAnalysis(TLibrary& library) : library_(library) {}
+    const std::vector<TResponseRow>& Response(int idArticle, int outputPin) override;
+    std::optional<TAttenuationRow> Attenuation(int idArticle) override;
+    std::optional<TArticleRating> Rating(int idArticle) override;
+    std::optional<TLevelLimits> Limits(int idModulation, int rule) override;
+
+private:
+    TLibrary& library_;
+};
+
+// The first-arrival rule looks a frequency up at a pin many times per run: an index of the
+// first row of each frequency at each pin keeps that from scanning the whole list. It only
+// ever answers what a scan of the list in order would.
+class TArrivalIndex {
+public:
+    // Magnitude of the source ordinal of the first row of frequency f at the pin; nothing
+    // when the pin holds no row of that frequency.
+    std::optional<int32_t> FirstSource(const TPin& pin, double f);
+    // Records a row just appended to the pin.
+    void Appended(const TPin& pin, const TXS& row);
+    void Clear() { pins_.clear(); }
+
+private:
+    struct TPinIndex {
+        size_t indexed = 0;  // rows of the pin already in the map
+        std::unordered_map<double, int32_t> first;
+    };
+    TPinIndex& Sync(const TPin& pin);
+    std::unordered_map<const TPin*, TPinIndex> pins_;
+};
+
+// Gain of a transfer row with the component's regulation applied.
+double RowGain(const TResponseRow& row, const TGDNode& component);
+
+// Applies one transfer row from pin R to pin C of a component. Returns the rows appended to
+// C; a frequency C already holds from another source adds 1 to clashes.
+int ComponentTransfer(TGDNode& component, const TResponseRow& row, double gain,
+                      TArrivalIndex& index, int& clashes);
+
+// Level change over a cable of length metres for frequency f; nothing when the signal cannot
+// travel that cable (the optical carrier on a coaxial cable).
+std::optional<double> CableAttenuation(double f, double referenceF, double coefficient,
+                                       double length);
+
+// Moves what the component produced at origin across a cable to destination.
+int CableTransfer(TPin& destination, const TPin& origin, double referenceF, double coefficient,
+                  double length, TArrivalIndex& index, int& clashes);
+
+}  // namespace cavora
