@@ -1,6 +1,7 @@
 // cavora-cli normalize IN [OUT]: reads a document and writes the text the program would save.
 #include <iostream>
 
+#include "CliLibrary.h"
 #include "Commands.h"
 #include "model/DocumentText.h"
 #include "model/TextFile.h"
@@ -13,16 +14,37 @@ namespace {
 int Normalize(const std::vector<std::string>& args)
 {
     std::vector<std::string> files;
-    for (const auto& a : args) {
-        if (a.size() > 1 && a[0] == '-') {
+    std::string libraryPath;
+    bool useLibrary = true;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--library" && i + 1 < args.size()) {
+            libraryPath = args[++i];
+        } else if (a == "--no-library") {
+            useLibrary = false;
+        } else if (a.size() > 1 && a[0] == '-') {
             std::cerr << "opzione sconosciuta: " << a << "\n";
             return kExitUsage;
+        } else {
+            files.push_back(a);
         }
-        files.push_back(a);
     }
     if (files.empty() || files.size() > 2) {
-        std::cerr << "uso: cavora-cli normalize IN [OUT]\n";
+        std::cerr << "uso: cavora-cli normalize IN [OUT] [--library DB | --no-library]\n";
         return kExitUsage;
+    }
+
+    // Pin counts come from the library when there is one; a library named on the command
+    // line has to open.
+    TLibrary library;
+    bool haveLibrary = false;
+    if (useLibrary) {
+        std::string error;
+        haveLibrary = OpenCliLibrary(libraryPath, library, error);
+        if (!haveLibrary && !libraryPath.empty()) {
+            std::cerr << error << "\n";
+            return kExitUnreadable;
+        }
     }
 
     std::string text;
@@ -35,6 +57,7 @@ int Normalize(const std::vector<std::string>& args)
 
     std::string customer, description;
     TReadContext context;
+    if (haveLibrary) context.pinCount = [&](int id) { return library.PinCount(id); };
     context.setCustomer = [&](const std::string& s) { customer = s; };
     context.setDescription = [&](const std::string& s) { description = s; };
     context.message = [](const std::string& s) { std::cerr << s << "\n"; };
@@ -68,8 +91,8 @@ int Normalize(const std::vector<std::string>& args)
 }
 
 const TCliRegistrar kRegistrar("normalize",
-                               "normalize IN [OUT]          rilegge un documento e lo riscrive "
-                               "come lo salverebbe il programma",
+                               "normalize IN [OUT] [--library DB | --no-library]   rilegge un "
+                               "documento e lo riscrive come lo salverebbe il programma",
                                Normalize);
 
 }  // namespace

@@ -21,7 +21,7 @@ grep -q "text='x'" "$work/old-out.kvx" || fail "node not written"
 # Without a library, components have no pins: the source row stops the read (status 3),
 # and what was read is still written.
 set +e
-"$cli" normalize "$fixtures/documents/example.kvx" > "$work/stopped.kvx" 2> "$work/err"
+"$cli" normalize --no-library "$fixtures/documents/example.kvx" > "$work/stopped.kvx" 2> "$work/err"
 status=$?
 set -e
 [ "$status" -eq 3 ] || fail "stopped read exit $status"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace cavora {
 
@@ -27,26 +28,81 @@ std::optional<TLevelLimits> TLibraryAnalysis::Limits(int idModulation, int rule)
     return library_.CachedLevelLimits(idModulation, rule);
 }
 
+namespace {
+
+uint64_t FrequencyBits(double f)
+{
+    f += 0.0;  // folds -0 into 0, as == does
+    uint64_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+size_t SlotOf(uint64_t bits, size_t mask)
+{
+    return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+}
+
+}  // namespace
+
+const TArrivalIndex::TSlot* TArrivalIndex::Find(const TPinIndex& idx, double f)
+{
+    if (idx.slots.empty() || std::isnan(f)) return nullptr;
+    const uint64_t bits = FrequencyBits(f);
+    const size_t mask = idx.slots.size() - 1;
+    for (size_t i = SlotOf(bits, mask);; i = (i + 1) & mask) {
+        const TSlot& slot = idx.slots[i];
+        if (slot.value == 0) return nullptr;
+        if (slot.bits == bits) return &slot;
+    }
+}
+
+void TArrivalIndex::Insert(TPinIndex& idx, double f, int32_t source)
+{
+    if (std::isnan(f)) return;  // NaN equals nothing, not even itself
+    if ((idx.used + 1) * 2 > idx.slots.size()) {
+        std::vector<TSlot> old = std::move(idx.slots);
+        idx.slots.assign(old.empty() ? 16 : old.size() * 2, TSlot{});
+        idx.used = 0;
+        for (const TSlot& slot : old)
+            if (slot.value != 0) {
+                double g;
+                std::memcpy(&g, &slot.bits, sizeof g);
+                Insert(idx, g, slot.value - 1);
+            }
+    }
+    const uint64_t bits = FrequencyBits(f);
+    const size_t mask = idx.slots.size() - 1;
+    for (size_t i = SlotOf(bits, mask);; i = (i + 1) & mask) {
+        TSlot& slot = idx.slots[i];
+        if (slot.value == 0) {
+            slot.bits = bits;
+            slot.value = std::abs(source) + 1;
+            ++idx.used;
+            return;
+        }
+        if (slot.bits == bits) return;  // the first row of a frequency is the one that counts
+    }
+}
+
 TArrivalIndex::TPinIndex& TArrivalIndex::Sync(const TPin& pin)
 {
     TPinIndex& idx = pins_[&pin];
     if (idx.indexed > pin.signals.size()) {  // the pin was emptied since: start again
-        idx.indexed = 0;
-        idx.first.clear();
+        idx = TPinIndex{};
     }
     for (; idx.indexed < pin.signals.size(); ++idx.indexed) {
         const TXS& row = pin.signals[idx.indexed];
-        idx.first.try_emplace(row.f + 0.0, std::abs(row.source));
+        Insert(idx, row.f, row.source);
     }
     return idx;
 }
 
 std::optional<int32_t> TArrivalIndex::FirstSource(const TPin& pin, double f)
 {
-    TPinIndex& idx = Sync(pin);
-    auto it = idx.first.find(f + 0.0);  // + 0.0 folds -0 into 0, as == does
-    if (it == idx.first.end()) return std::nullopt;
-    return it->second;
+    const TSlot* slot = Find(Sync(pin), f);
+    if (slot == nullptr) return std::nullopt;
+    return slot->value - 1;
 }
 
 void TArrivalIndex::Appended(const TPin& pin, const TXS&) { Sync(pin); }

@@ -49,11 +49,20 @@ public:
     void Clear() { pins_.clear(); }
 
 private:
+    // Open addressing over the bits of the frequency; a slot's value is |ordinal| + 1, so 0
+    // marks a free slot.
+    struct TSlot {
+        uint64_t bits = 0;
+        int32_t value = 0;
+    };
     struct TPinIndex {
-        size_t indexed = 0;  // rows of the pin already in the map
-        std::unordered_map<double, int32_t> first;
+        size_t indexed = 0;  // rows of the pin already in the table
+        size_t used = 0;
+        std::vector<TSlot> slots;
     };
     TPinIndex& Sync(const TPin& pin);
+    static void Insert(TPinIndex& idx, double f, int32_t source);
+    static const TSlot* Find(const TPinIndex& idx, double f);
     std::unordered_map<const TPin*, TPinIndex> pins_;
 };
 

@@ -1,0 +1,198 @@
+// cavora-cli analyse FILE [--library DB] [--rule N] [--json]: runs the network analysis.
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+
+#include "CliLibrary.h"
+#include "Commands.h"
+#include "analysis/AnalysisRun.h"
+#include "app/Settings.h"
+#include "model/DocumentText.h"
+#include "model/TextFile.h"
+#include "text/NumberFormat.h"
+
+namespace cavora::cli {
+namespace {
+
+std::string JsonNumber(double v)
+{
+    if (!std::isfinite(v)) return "null";
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+std::string JsonString(const std::string& s)
+{
+    std::string out = "\"";
+    for (const char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (ch) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += ch;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+// Two decimals with the comma, as the program shows levels and frequencies.
+std::string Fixed2(double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    std::string s = buf;
+    for (char& c : s)
+        if (c == '.') c = ',';
+    return s;
+}
+
+void PrintJson(std::ostream& out, graph& g, const TAnalysisResult& r, bool stale)
+{
+    const TAnalysisFigures& f = r.figures;
+    out << "{\"figures\": {\"components\": " << f.components << ", \"connections\": "
+        << f.connections << ", \"sources\": " << f.sources << ", \"loads\": " << f.loads
+        << ", \"length\": " << JsonNumber(f.length) << ", \"absorption\": "
+        << JsonNumber(f.absorption) << "},\n";
+    out << " \"clashes\": " << r.clashes << ", \"overloads\": " << r.overloads
+        << ", \"stale\": " << (stale ? "true" : "false") << ",\n \"warnings\": [";
+    for (size_t i = 0; i < r.messages.size(); ++i)
+        out << (i ? ", " : "") << JsonString(r.messages[i]);
+    out << "],\n \"nodes\": [";
+    for (int n = 1; n <= g.NodeCount(); ++n) {
+        const TGDNode& el = g.NodeAt(n)->Element();
+        out << (n > 1 ? ",\n  " : "\n  ") << "{\"node\": " << n << ", \"type\": " << el.type
+            << ", \"id\": " << el.id << ", \"overload\": " << (el.overload != 0 ? 1 : 0)
+            << ", \"pins\": [";
+        for (size_t p = 0; p < el.pins.size(); ++p) {
+            const TPin& pin = el.pins[p];
+            out << (p ? ", " : "") << "{\"pin\": " << p + 1 << ", \"state\": " << pin.state
+                << ", \"mark\": " << pin.mark << ", \"signals\": [";
+            for (size_t s = 0; s < pin.signals.size(); ++s) {
+                const TXS& x = pin.signals[s];
+                out << (s ? ", " : "") << "{\"f\": " << JsonNumber(x.f) << ", \"l\": "
+                    << JsonNumber(x.l) << ", \"source\": " << x.source << ", \"m\": " << x.m
+                    << ", \"alias\": " << JsonString(x.alias)
+                    << ", \"user\": " << (x.user ? "true" : "false")
+                    << ", \"out\": " << (x.out ? "true" : "false") << "}";
+            }
+            out << "]}";
+        }
+        out << "]}";
+    }
+    out << "\n ]}\n";
+}
+
+void PrintPlain(std::ostream& out, graph& g, const TAnalysisResult& r, TLibrary& library)
+{
+    const TAnalysisFigures& f = r.figures;
+    out << "Componenti: " << f.components << "\n"
+        << "Collegamenti: " << f.connections << "\n"
+        << "Sorgenti: " << f.sources << "\n"
+        << "Carichi richiesti: " << f.loads << "\n"
+        << "Lunghezza totale (m): " << FormatReal(f.length) << "\n"
+        << "Assorbimento totale (mA): " << FormatReal(f.absorption) << "\n";
+    for (const std::string& m : r.messages) out << "Avviso: " << m << "\n";
+    // Every test point: the signals at the pin its link starts from.
+    for (int n = 1; n <= g.EdgeCount(); ++n) {
+        const edge* e = g.EdgeAt(n);
+        const TGDEdge& link = e->Element();
+        const TGDNode& point = e->to->Element();
+        if (link.toPin != 0 || point.type != kNodeTestPoint) continue;
+        const TGDNode& component = e->from->Element();
+        out << "\n" << point.text << " (" << library.ArticleName(component.id).value_or("?")
+            << ", pin " << link.fromPin << "):\n";
+        if (link.fromPin < 1 || link.fromPin > static_cast<int>(component.pins.size())) continue;
+        for (const TXS& x : component.pins[static_cast<size_t>(link.fromPin - 1)].signals) {
+            const std::string caption =
+                x.f == -1 ? std::string("Frequenza Ottica")
+                          : library.ChannelNameByFrequency(x.f).value_or("?") + " (" +
+                                Fixed2(x.f) + ")";
+            out << "  " << caption << "\t" << Fixed2(x.l) << (x.out ? "\tfuori limiti" : "")
+                << "\n";
+        }
+    }
+}
+
+int Analyse(const std::vector<std::string>& args)
+{
+    std::string file, libraryPath;
+    std::optional<int> rule;
+    bool json = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--json") {
+            json = true;
+        } else if ((a == "--library" || a == "--rule") && i + 1 < args.size()) {
+            if (a == "--library") {
+                libraryPath = args[++i];
+            } else {
+                rule = TryParseInt(args[++i]);
+                if (!rule) {
+                    std::cerr << "regola non valida: " << args[i] << "\n";
+                    return kExitUsage;
+                }
+            }
+        } else if (!a.empty() && a[0] != '-' && file.empty()) {
+            file = a;
+        } else {
+            std::cerr << "uso: cavora-cli analyse FILE [--library DB] [--rule N] [--json]\n";
+            return kExitUsage;
+        }
+    }
+    if (file.empty()) {
+        std::cerr << "uso: cavora-cli analyse FILE [--library DB] [--rule N] [--json]\n";
+        return kExitUsage;
+    }
+
+    TLibrary library;
+    std::string error;
+    if (!OpenCliLibrary(libraryPath, library, error)) {
+        std::cerr << error << "\n";
+        return kExitUnreadable;
+    }
+    TSettings settings;
+    LoadSettingsFromLibrary(settings, library.Options());
+
+    TReadContext context;
+    context.pinCount = [&](int id) { return library.PinCount(id); };
+    context.message = [](const std::string& s) { std::cerr << s << "\n"; };
+    graph g(MakeGraphReader(context));
+    try {
+        g.Read(ReadTextFile(file));
+        if (g.ReadResult() != 0) std::cerr << "Graph Error: " << g.ReadResult() << "\n";
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        return kExitUnreadable;
+    }
+
+    TAnalysisOptions options;
+    options.rule = rule.value_or(settings.rule);
+    options.converterIds = SettingsIdList(settings.idsConverter);
+    TLibraryAnalysis data(library);
+    TDocumentAnalysis analysis;
+    const TAnalysisResult result = analysis.Run(g, data, options);
+
+    std::ostringstream out;
+    if (json) PrintJson(out, g, result, analysis.stale);
+    else PrintPlain(out, g, result, library);
+    std::cout << out.str();
+    return kExitOk;
+}
+
+const TCliRegistrar kRegistrar(
+    "analyse", "analyse FILE [--library DB] [--rule N] [--json]   analisi della rete", Analyse);
+
+}  // namespace
+}  // namespace cavora::cli
