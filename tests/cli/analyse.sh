@@ -1,0 +1,60 @@
+#!/bin/sh
+# cavora-cli analyse: levels by hand against the JSON output, the plain report, exit codes.
+set -eu
+cli=$1 fixtures=$2 work=$3
+rm -rf "$work" && mkdir -p "$work"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$cli" library build "$fixtures/library" -o "$work/library.idb" > /dev/null
+doc="$fixtures/documents/fixture-net.kvx"
+
+# Components now get their pins from the library: the document reads back byte for byte.
+"$cli" normalize --library "$work/library.idb" "$doc" | cmp - "$doc" || fail "normalize differs"
+
+"$cli" analyse "$doc" --library "$work/library.idb" --json > "$work/out.json"
+grep -q '"figures": {"components": 3, "connections": 3, "sources": 1, "loads": 2, "length": 30, "absorption": 120}' "$work/out.json" \
+  || fail "figures: $(head -1 "$work/out.json")"
+grep -q '"clashes": 0, "overloads": 0, "stale": false' "$work/out.json" || fail "flags"
+
+# The outlet (node 3) pin 2 by hand: amplifier +30 less regulation 5 up to 862 MHz and -2
+# above, 20 m of coax, splitter -4, 10 m of coax, outlet -3; coax -20 dB per 100 m at
+# 800 MHz, growing with the square root of the frequency.
+grep '"node": 3,' "$work/out.json" | sed 's/{"pin": 2,/\n&/' | tail -1 \
+  | grep -o '"f": [^,]*, "l": [^,]*' | sed 's/"f": //; s/, "l": / /' > "$work/levels"
+[ "$(wc -l < "$work/levels")" -eq 3 ] || fail "outlet rows: $(cat "$work/levels")"
+awk '
+  function coax(f, m) { return m * -20 * 0.01 * sqrt(f / 800) }
+  {
+    f = $1; l = $2
+    gain = (f < 862) ? 25 : -2
+    src = (f == 471.25) ? 80 : (f == 610) ? 78 : 70
+    want = src + gain + coax(f, 20) - 4 + coax(f, 10) - 3
+    d = l - want; if (d < 0) d = -d
+    if (d > 1e-9) { printf "f=%s got %s want %.12f\n", f, l, want; bad = 1 }
+    n++
+  }
+  END { exit (bad || n != 3) }' "$work/levels" || fail "levels differ"
+
+# Plain output: the figures in Italian, then the test point's channels.
+"$cli" analyse "$doc" --library "$work/library.idb" > "$work/out.txt"
+grep -qx 'Componenti: 3' "$work/out.txt" || fail "plain figures"
+grep -qx 'Lunghezza totale (m): 30' "$work/out.txt" || fail "plain length"
+grep -q '^TP_1 (PR TV, pin 2):' "$work/out.txt" || fail "test point"
+grep -q '21 (471,25)' "$work/out.txt" || fail "channel name"
+
+# No source: still a run (exit 0) with the message.
+printf "<node type='2' text='x'/>\r\n" > "$work/empty.kvx"
+"$cli" analyse "$work/empty.kvx" --library "$work/library.idb" --json > "$work/empty.json"
+grep -q '"warnings": \["Nessuna sorgente nella rete..."\]' "$work/empty.json" || fail "no source"
+grep -q '"stale": true' "$work/empty.json" || fail "stale after no source"
+
+# Unreadable document or library: exit 2.
+for args in "$work/manca.kvx --library $work/library.idb" "$doc --library $work/manca.idb"; do
+  set +e
+  # shellcheck disable=SC2086
+  "$cli" analyse $args > /dev/null 2>&1
+  status=$?
+  set -e
+  [ "$status" -eq 2 ] || fail "exit $status for $args"
+done
+echo ok
