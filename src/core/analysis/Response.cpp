@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <bit>
 #include <cstring>
 
 namespace cavora {
@@ -38,9 +39,12 @@ uint64_t FrequencyBits(double f)
     return bits;
 }
 
+// The top bits of the product depend on every bit of the frequency; the low ones would not
+// see the high mantissa bits in which round channel frequencies differ.
 size_t SlotOf(uint64_t bits, size_t mask)
 {
-    return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+    const int width = std::popcount(mask);
+    return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ULL) >> (64 - width));
 }
 
 }  // namespace
