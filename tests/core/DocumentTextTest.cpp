@@ -260,6 +260,15 @@ TEST(DocumentText, OldFormLineBreaksReadAsBefore)
     EXPECT_EQ(d.customer, "Mario Rossi");
     ASSERT_EQ(d.g.NodeCount(), 1);
     EXPECT_EQ(d.g.NodeAt(1)->Element().text, "a  \nb");
+
+    // An apostrophe written as it stands cuts the text, and the rest of the file still reads.
+    Doc q;
+    q.g.Read("<node i='0' x='8' y='0' r='0' type='2' text='Centrale d'antenna' id='0'></node>\r\n"
+             "<node i='1' x='16' y='0' r='0' type='2' text='Piano' id='0'></node>\r\n");
+    ASSERT_EQ(q.g.NodeCount(), 2);
+    EXPECT_EQ(q.g.NodeAt(1)->Element().text, "Centrale d");
+    EXPECT_EQ(q.g.NodeAt(1)->Element().x, 8);
+    EXPECT_EQ(q.g.NodeAt(2)->Element().text, "Piano");
 }
 
 TEST(DocumentText, ProblemsMessagesAndDroppedCables)

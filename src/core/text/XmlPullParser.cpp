@@ -210,22 +210,25 @@ bool TXmlParser::ScanTag()
     while (p < s.size() && IsNameChar(s[p])) ++p;
     name_.assign(s.substr(nameStart, p - nameStart));
 
-    // The tag ends at the first '>' outside a quoted attribute value.
+    // The tag ends at the first '>' outside a quoted attribute value. A value cut short by
+    // an unescaped apostrophe (as older files hold them) leaves a quote open: when an open
+    // quote runs into a line end or the end of the text, the tag ends at its first '>'
+    // instead.
     char quote = 0;
     size_t q = p;
+    bool runaway = false;
     for (; q < s.size(); ++q) {
         const char c = s[q];
         if (quote != 0) {
             if (c == quote) quote = 0;
+            else if (c == '\r' || c == '\n') { runaway = true; break; }
         } else if (c == '\'' || c == '"') {
             quote = c;
         } else if (c == '>') {
             break;
         }
     }
-    if (q >= s.size()) {
-        // Unterminated: a quote left open swallowed the rest; take the tag up to the first
-        // '>' instead, and give up if there is none.
+    if (runaway || q >= s.size()) {
         const size_t gt = s.find('>', p);
         if (gt == std::string_view::npos) {
             pos_ = s.size();
