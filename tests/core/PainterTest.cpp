@@ -1,0 +1,484 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RecordingCanvas.h"
+#include "app/Settings.h"
+#include "editor/Painter.h"
+#include "model/Graph.h"
+
+using namespace cavora;
+using namespace cavora::test;
+
+namespace {
+
+struct PainterFixture : ::testing::Test {
+    TSettings settings;
+    TRecordingCanvas canvas;
+    TMemorySymbols symbols;
+    TDraw draw{&canvas, settings, &symbols};
+    TSchematicPainter painter{draw};
+    graph g;
+
+    PainterFixture() { settings.grid = false; }
+
+    node* AddNode(int type, int x, int y, int id = 0, const std::string& text = "")
+    {
+        return g.AddNode(std::make_unique<TGDNode>(type, x, y, id, text));
+    }
+    node* AddComponent(int article, int x, int y, int r = 0, std::vector<int> marks = {})
+    {
+        node* v = AddNode(kNodeComponent, x, y, article);
+        v->Element().SetR(r);
+        v->Element().ResetPins(static_cast<int>(marks.size()));
+        for (size_t i = 0; i < marks.size(); ++i) v->Element().pins[i].mark = marks[i];
+        return v;
+    }
+    edge* AddCable(node* from, int fromPin, node* to, int toPin, std::vector<TPoint> points,
+                   double length = 0, int id = 0)
+    {
+        return g.AddEdge(from, to,
+                         std::make_unique<TGDEdge>(fromPin, toPin, static_cast<int>(points.size()),
+                                                   points.data(), length, id));
+    }
+    void Paint(int page = 0, int width = 0, int height = 0)
+    {
+        TPaintOptions options;
+        options.sidePanelPage = page;
+        options.width = width;
+        options.height = height;
+        FormPaint(draw, g, options);
+    }
+};
+
+// A grid line or dot: a MoveTo followed by its LineTo.
+struct TSegment {
+    TPoint a;
+    TPoint b;
+    TPen pen;
+};
+
+std::vector<TSegment> Segments(const TRecordingCanvas& canvas)
+{
+    std::vector<TSegment> out;
+    for (size_t i = 0; i + 1 < canvas.records.size(); ++i) {
+        const TRecord& m = canvas.records[i];
+        const TRecord& l = canvas.records[i + 1];
+        if (m.op == TOp::MoveTo && l.op == TOp::LineTo)
+            out.push_back({m.points[0], l.points[0], l.pen});
+    }
+    return out;
+}
+
+}  // namespace
+
+// ---- Grid -----------------------------------------------------------------------------------
+
+TEST_F(PainterFixture, LineGridThinsOutByFivesAndMarksEveryFifthLine)
+{
+    settings.grid = true;
+    const struct {
+        double zoom; TPoint scroll; int width; int height;
+        int step; int firstX; size_t countX; int firstY; size_t countY; bool majors;
+    } cases[] = {
+        {1, {0, 0}, 100, 60, 8, -8, 15, -8, 10, true},
+        {1, {13, -21}, 100, 60, 8, 0, 16, -24, 9, true},
+        {0.5, {0, 0}, 100, 60, 40, -40, 7, -40, 5, false},
+        {0.15, {0, 0}, 300, 60, 200, -200, 12, -200, 4, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        canvas.records.clear();
+        draw.zoom = c.zoom;
+        draw.scroll = c.scroll;
+        Paint(0, c.width, c.height);
+        const auto segments = Segments(canvas);
+        ASSERT_EQ(segments.size(), c.countX + c.countY);
+        for (size_t i = 0; i < segments.size(); ++i) {
+            const TSegment& s = segments[i];
+            const bool vertical = i < c.countX;
+            const int world = vertical ? c.firstX + c.step * static_cast<int>(i)
+                                       : c.firstY + c.step * static_cast<int>(i - c.countX);
+            const TPoint at =
+                vertical ? draw.WorldToScreen(world, 0) : draw.WorldToScreen(0, world);
+            if (vertical) {
+                EXPECT_EQ(s.a.x, at.x);
+                EXPECT_EQ(s.b.x, at.x);
+            } else {
+                EXPECT_EQ(s.a.y, at.y);
+                EXPECT_EQ(s.b.y, at.y);
+            }
+            const bool major = c.majors && world % (5 * c.step) == 0;
+            EXPECT_EQ(s.pen.color, major ? kGridMajorColor : kGridMinorColor) << world;
+            EXPECT_EQ(s.pen.width, 1);
+            EXPECT_EQ(s.pen.style, TPenStyle::Solid);
+        }
+    }
+}
+
+TEST_F(PainterFixture, DotGridTestsEveryDotForTheMajorColour)
+{
+    settings.grid = true;
+    settings.gridLine = false;
+    const struct { double zoom; int size; size_t dots; int step; } cases[] = {
+        {1, 40, 49, 8},     // -8 .. 40 both ways
+        {0.5, 100, 49, 40}, // -40 .. 200, thinned
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        canvas.records.clear();
+        draw.zoom = c.zoom;
+        Paint(0, c.size, c.size);
+        const auto dots = Segments(canvas);
+        ASSERT_EQ(dots.size(), c.dots);
+        size_t majors = 0;
+        for (const TSegment& d : dots) {
+            EXPECT_EQ(d.a, d.b);
+            EXPECT_EQ(d.pen.width, 3);
+            const int x = static_cast<int>(d.a.x / c.zoom);
+            const int y = static_cast<int>(d.a.y / c.zoom);
+            EXPECT_EQ(x % c.step, 0);
+            const bool major = x % (5 * c.step) == 0 && y % (5 * c.step) == 0;
+            EXPECT_EQ(d.pen.color, major ? kGridMajorColor : kGridMinorColor) << x << "," << y;
+            majors += major;
+        }
+        EXPECT_EQ(majors, 4u);
+    }
+}
+
+TEST_F(PainterFixture, GridNeedsTheSettingAndTheToggleAndAnEmptyGraphPaintsOnlyTheGrid)
+{
+    settings.grid = true;
+    Paint(0, 50, 50);
+    ASSERT_FALSE(canvas.records.empty());
+    for (const TRecord& r : canvas.records)
+        EXPECT_TRUE(r.op == TOp::MoveTo || r.op == TOp::LineTo);
+
+    canvas.records.clear();
+    TPaintOptions off;
+    off.gridToggle = false;
+    off.width = off.height = 50;
+    FormPaint(draw, g, off);
+    EXPECT_TRUE(canvas.records.empty());
+
+    settings.grid = false;
+    Paint(0, 50, 50);
+    EXPECT_TRUE(canvas.records.empty());
+}
+
+// ---- Nodes ----------------------------------------------------------------------------------
+
+TEST_F(PainterFixture, OverloadedComponentIsRedAndSelectionDotsThePen)
+{
+    symbols.AddArticle(1, "<moveto/><lineto x='2'/>");
+    const struct { bool selected; int overload; TColor color; TPenStyle style; } cases[] = {
+        {false, 0, kColorBlack, TPenStyle::Solid},
+        {true, 0, kColorBlack, TPenStyle::Dot},
+        {false, 1, kColorRed, TPenStyle::Solid},
+        {true, 7, kColorRed, TPenStyle::Dot},
+    };
+    for (const auto& c : cases) {
+        g.Clear();
+        g.selection.Clear();
+        canvas.records.clear();
+        node* v = AddComponent(1, 10, 10);
+        v->Element().overload = c.overload;
+        if (c.selected) g.selection.Add(v);
+        Paint();
+        const auto lines = canvas.Of(TOp::LineTo);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].points[0], (TPoint{26, 10}));
+        EXPECT_EQ(lines[0].pen.color, c.color);
+        EXPECT_EQ(lines[0].pen.style, c.style);
+    }
+}
+
+TEST_F(PainterFixture, ComponentLabelIsTheArticleNameOrAQuestionMark)
+{
+    symbols.AddArticle(1, "<pad/>", "AMP-1");
+    symbols.AddArticle(2, "<pad/>", "");
+    AddComponent(1, 100, 0);
+    AddComponent(2, 200, 0);
+    AddComponent(3, 300, 0);  // missing article: nothing at all
+    Paint();
+    const auto texts = canvas.Of(TOp::TextOut);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text, "AMP-1");
+    EXPECT_EQ(texts[1].text, "?");
+    EXPECT_EQ(canvas.Of(TOp::FillRect).size(), 2u);
+}
+
+TEST_F(PainterFixture, PinsAreColouredOnlyOnTheAnalysisPage)
+{
+    symbols.AddArticle(1, "<pad/><pad x='2'/><pad x='4'/><pad x='6'/>");
+    symbols.AddArticle(2, "<pad/>");
+    AddComponent(1, 0, 0, 0, {0, 3, -1});  // the fourth pad has no pin
+    AddComponent(2, 0, 100, 0, {2});
+    const auto fills = [&](TRecordingCanvas& c) {
+        std::vector<TColor> out;
+        for (const TRecord& r : c.Of(TOp::FillRect)) out.push_back(r.brush.color);
+        return out;
+    };
+    Paint(0);
+    EXPECT_EQ(fills(canvas), std::vector<TColor>(5, kColorGray));
+    canvas.records.clear();
+    Paint(1);
+    EXPECT_EQ(fills(canvas), (std::vector<TColor>{kColorGreen, kColorRed, kColorGray, kColorGray,
+                                                  kColorRed}));
+    EXPECT_EQ(TSchematicPainter::Of(draw), &painter);
+
+    // A drawing without a window (the print sheet) has no callback: grey whatever the page.
+    TRecordingCanvas sheet;
+    TDraw print(&sheet, settings, &symbols);
+    TPaintOptions options;
+    options.sidePanelPage = 1;
+    DrawAll(print, g, options);
+    EXPECT_EQ(fills(sheet), std::vector<TColor>(5, kColorGray));
+}
+
+TEST_F(PainterFixture, TextBlockAtTheNodeLooksTheSameWhenSelected)
+{
+    node* v = AddNode(kNodeText, 10, 20, 0, "ab\r\ncde");
+    draw.scroll = {5, 5};
+    Paint();
+    ASSERT_EQ(canvas.records.size(), 1u);
+    const TRecord plain = canvas.records[0];
+    EXPECT_EQ(plain.op, TOp::TextBox);
+    EXPECT_EQ(plain.rect, (TRect{5, 15, 23, 39}));
+    EXPECT_EQ(plain.text, "ab\r\ncde");
+
+    g.selection.Add(v);
+    canvas.records.clear();
+    Paint();
+    ASSERT_EQ(canvas.records.size(), 1u);
+    EXPECT_EQ(canvas.records[0].rect, plain.rect);
+    EXPECT_EQ(canvas.records[0].brush, plain.brush);
+    EXPECT_EQ(canvas.records[0].font, plain.font);
+}
+
+TEST_F(PainterFixture, PageFrameSpansItsSizeWithItsNumberedLabel)
+{
+    const struct { int r; double q; bool selected; TRect outline; } cases[] = {
+        {0, 3, false, {100, 50, 886, 650}},  // landscape 786 x 600
+        {1, 3, true, {100, 50, 700, 836}},   // portrait 600 x 786
+        {1, 1, false, {100, 50, 300, 312}},
+    };
+    for (const auto& c : cases) {
+        g.Clear();
+        g.selection.Clear();
+        canvas.records.clear();
+        node* page = AddNode(kNodePage, 100, 50, 0, "Piano terra");
+        page->Element().SetR(c.r);
+        page->Element().q = c.q;
+        if (c.selected) g.selection.Add(page);
+        // Whatever colours the last symbol left, the frame is black and its label box white.
+        canvas.pen.color = kColorRed;
+        canvas.brush.color = 0x00FFFF;
+        Paint();
+        ASSERT_EQ(canvas.records.size(), 3u);
+        const TRecord& outline = canvas.records[0];
+        EXPECT_EQ(outline.op, TOp::Rectangle);
+        EXPECT_EQ(outline.rect, c.outline);
+        EXPECT_EQ(outline.brush.style, TBrushStyle::Clear);
+        EXPECT_EQ(outline.pen.style, c.selected ? TPenStyle::Dot : TPenStyle::Solid);
+        EXPECT_EQ(outline.pen.color, kColorBlack);
+        const TRecord& box = canvas.records[1];
+        EXPECT_EQ(box.rect, (TRect{110, 42, 160, 58}));
+        EXPECT_EQ(box.brush, (TBrush{kColorWhite, TBrushStyle::Solid}));
+        const TRecord& label = canvas.records[2];
+        EXPECT_EQ(label.text, "PAGINA 0");
+        EXPECT_EQ(label.points[0], (TPoint{135 - 24, 50 - 6}));
+    }
+
+    canvas.records.clear();
+    draw.pageFrames = false;
+    Paint();
+    EXPECT_TRUE(canvas.records.empty());
+}
+
+TEST_F(PainterFixture, TestPointAndItsLinkShowOnlyWithTheTpSetting)
+{
+    symbols.AddArticle(1, "<pad x='1'/>");
+    node* c = AddComponent(1, 0, 0, 0, {0});
+    node* tp = AddNode(kNodeTestPoint, 50, 60, 0, "TP_1");
+    AddCable(c, 1, tp, 0, {{0, 0}, {0, 0}});
+    canvas.brush.color = 0x00FFFF;
+
+    Paint();
+    const auto fills = canvas.Of(TOp::FillRect);
+    ASSERT_EQ(fills.size(), 2u);  // the pad, then the box
+    EXPECT_EQ(fills[1].rect, (TRect{50, 60, 74, 72}));
+    EXPECT_EQ(fills[1].brush.color, kColorGray);
+    const auto names = canvas.Of(TOp::TextBox);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].rect, fills[1].rect);
+    EXPECT_EQ(names[0].brush.color, 0x00FFFFu);
+    EXPECT_EQ(names[0].pen.width, 1);
+    const auto links = canvas.Of(TOp::Polyline);
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0].points, (std::vector<TPoint>{{8, 0}, {50, 60}}));
+    EXPECT_EQ(links[0].pen.color, static_cast<TColor>(settings.edgeColorTP));
+    EXPECT_TRUE(canvas.Of(TOp::TextOut).size() == 1u);  // the component's label only
+
+    settings.tp = false;
+    canvas.records.clear();
+    Paint();
+    EXPECT_EQ(canvas.Of(TOp::FillRect).size(), 1u);
+    EXPECT_TRUE(canvas.Of(TOp::TextBox).empty());
+    EXPECT_TRUE(canvas.Of(TOp::Polyline).empty());
+}
+
+// ---- Cables ---------------------------------------------------------------------------------
+
+TEST_F(PainterFixture, CablePenWidthScalesWithZoomUpToTenTimes)
+{
+    symbols.AddArticle(1, "<pad/>");
+    edge* e = AddCable(AddComponent(1, 0, 0, 0, {2}), 1, AddComponent(1, 40, 0, 0, {2}), 1, {});
+    const struct { double zoom; int penWidth; int width; } cases[] = {
+        {12, 1, 10}, {0.5, 1, 0}, {10, 2, 20}, {2.5, 2, 5}, {12, 3, 30},
+    };
+    for (const auto& c : cases) {
+        canvas.records.clear();
+        canvas.pen.mode = TPenMode::NotXor;
+        draw.zoom = c.zoom;
+        e->Element().penWidth = c.penWidth;
+        DrawEdge(draw, *e, false);
+        const auto lines = canvas.Of(TOp::Polyline);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].pen.width, c.width) << c.zoom;
+        EXPECT_EQ(lines[0].pen.mode, TPenMode::Copy);
+        EXPECT_EQ(lines[0].pen.style, TPenStyle::Solid);
+    }
+}
+
+TEST_F(PainterFixture, CableEndsFollowThePinsAndCarryColourAndLengthLabel)
+{
+    symbols.AddArticle(1, "<pad x='1'/>");
+    settings.cable = 7;
+    node* a = AddComponent(1, 0, 0, 0, {2});
+    node* b = AddComponent(1, 100, 40, 2, {2});  // turned: its pin lies 8 to the left
+    edge* e = AddCable(a, 1, b, 1, {{-5, -5}, {50, 0}, {-5, -5}}, 12.5, 7);
+    const struct { int id; bool label; TColor color; } cases[] = {
+        {7, true, static_cast<TColor>(settings.edgeColorStd)},
+        {8, true, static_cast<TColor>(settings.edgeColorAlt)},
+        {7, false, static_cast<TColor>(settings.edgeColorStd)},
+    };
+    for (const auto& c : cases) {
+        canvas.records.clear();
+        e->Element().id = c.id;
+        settings.edgeLabel = c.label;
+        DrawEdge(draw, *e, false);
+        EXPECT_EQ(e->Element().points[0], (TPoint{8, 0}));
+        EXPECT_EQ(e->Element().points[2], (TPoint{92, 40}));
+        const auto lines = canvas.Of(TOp::Polyline);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].points, (std::vector<TPoint>{{8, 0}, {50, 0}, {92, 40}}));
+        EXPECT_EQ(lines[0].pen.color, c.color);
+        EXPECT_EQ(canvas.Of(TOp::Rectangle).size(), 1u);  // the handle of the interior point
+        const auto texts = canvas.Of(TOp::TextOut);
+        ASSERT_EQ(texts.size(), c.label ? 1u : 0u);
+        if (c.label) {
+            EXPECT_EQ(texts[0].text, "12,5");
+            EXPECT_EQ(texts[0].points[0], (TPoint{29 - 12, 0 - 6}));  // on Midpoint (29, 0)
+        }
+    }
+}
+
+TEST_F(PainterFixture, StraighteningMakesTheLastSegmentVerticalOrHorizontal)
+{
+    symbols.AddArticle(1, "<pad/>");
+    node* a = AddComponent(1, 0, 0, 0, {2});
+    node* b = AddComponent(1, 100, 10, 0, {2});
+    const struct { TPoint middle; bool straighten; bool ortho; TPoint after; } cases[] = {
+        {{40, 5}, true, true, {40, 10}},   // |dy| 5 not above |dx| 60: horizontal
+        {{95, 50}, true, true, {100, 50}}, // |dy| 40 above |dx| 5: vertical
+        {{90, 0}, true, true, {90, 10}},   // a tie gives horizontal
+        {{40, 5}, false, true, {40, 5}},
+        {{40, 5}, true, false, {40, 5}},
+    };
+    for (const auto& c : cases) {
+        edge* e = AddCable(a, 1, b, 1, {{0, 0}, c.middle, {0, 0}});
+        draw.ortho = c.ortho;
+        DrawEdge(draw, *e, c.straighten);
+        EXPECT_EQ(e->Element().points[1], c.after);
+        EXPECT_EQ(e->Element().points[2], (TPoint{100, 10}));
+    }
+    // Two points: nothing to straighten.
+    draw.ortho = true;
+    edge* e = AddCable(a, 1, b, 1, {{0, 0}, {0, 0}});
+    DrawEdge(draw, *e, true);
+    EXPECT_EQ(e->Element().points[0], (TPoint{0, 0}));
+    EXPECT_EQ(e->Element().points[1], (TPoint{100, 10}));
+}
+
+TEST_F(PainterFixture, DrawAllPaintsNodesBeforeCablesAndNeverStraightens)
+{
+    symbols.AddArticle(1, "<pad/>");
+    node* a = AddComponent(1, 0, 0, 0, {2});
+    edge* e = AddCable(a, 1, AddComponent(1, 100, 10, 0, {2}), 1, {{0, 0}, {40, 5}, {0, 0}});
+    draw.ortho = true;
+    Paint();
+    EXPECT_EQ(e->Element().points[1], (TPoint{40, 5}));
+    ASSERT_FALSE(canvas.records.empty());
+    EXPECT_EQ(canvas.records.front().op, TOp::FillRect);
+    const auto polyline = std::find_if(canvas.records.begin(), canvas.records.end(),
+                                       [](const TRecord& r) { return r.op == TOp::Polyline; });
+    ASSERT_NE(polyline, canvas.records.end());
+    EXPECT_TRUE(std::none_of(polyline, canvas.records.end(),
+                             [](const TRecord& r) { return r.op == TOp::FillRect; }));
+}
+
+// ---- Fitting the view -------------------------------------------------------------------------
+
+TEST_F(PainterFixture, ZoomAllFitsComponentsTextsAndTestPoints)
+{
+    const TRect area{0, 0, 800, 600};
+    AddComponent(1, 100, 50);
+    ZoomAll(draw, g, nullptr, area);
+    EXPECT_EQ(draw.zoom, 1.0);
+    EXPECT_EQ(draw.WorldToScreen(100, 50), (TPoint{400, 300}));
+
+    AddComponent(1, 0, 0);
+    AddComponent(1, 400, 100);
+    AddNode(kNodeText, 100, 300, 0, "x");
+    AddNode(kNodePage, 5000, 5000);        // pages do not count
+    AddNode(kNodePartList, -9000, -9000);  // nor part-list entries
+    ZoomAll(draw, g, nullptr, TRect{10, 20, 1010, 620});
+    EXPECT_DOUBLE_EQ(draw.zoom, 1.8);  // min(0.9 x 600 / 300, 0.9 x 1000 / 400)
+    EXPECT_EQ(draw.WorldToScreen(200, 150), (TPoint{510, 320}));
+    EXPECT_EQ(canvas.font.height, 21);
+
+    // A flat box keeps zoom 1.
+    g.Clear();
+    AddComponent(1, 0, 0);
+    AddNode(kNodeTestPoint, 300, 0, 0, "TP_");
+    ZoomAll(draw, g, nullptr, area);
+    EXPECT_EQ(draw.zoom, 1.0);
+    EXPECT_EQ(draw.WorldToScreen(150, 0), (TPoint{400, 300}));
+    EXPECT_EQ(canvas.font.height, 12);
+}
+
+TEST_F(PainterFixture, ZoomAllOnAPageUsesItsRectangleAtFactorOne)
+{
+    node* page = AddNode(kNodePage, 100, 100);  // portrait, q = 3: 600 x 786
+    page->Element().SetR(0);                    // landscape: 786 x 600
+    AddComponent(1, -5000, -5000);
+    ZoomAll(draw, g, page, TRect{0, 0, 800, 600});
+    EXPECT_DOUBLE_EQ(draw.zoom, 1.0);  // min(600 / 600, 800 / 786)
+    EXPECT_EQ(draw.scroll, (TPoint{93, 100}));
+}
+
+TEST_F(PainterFixture, ZoomAllLeavesTheViewWhenThereIsNothingToFit)
+{
+    draw.zoom = 2;
+    draw.scroll = {7, 7};
+    ZoomAll(draw, g, nullptr, TRect{0, 0, 800, 600});  // empty graph
+    AddNode(kNodePage, 0, 0);
+    ZoomAll(draw, g, nullptr, TRect{0, 0, 800, 600});  // only a page
+    AddComponent(1, 0, 0);
+    ZoomAll(draw, g, nullptr, TRect{0, 0, 0, 0});      // no area
+    EXPECT_EQ(draw.zoom, 2.0);
+    EXPECT_EQ(draw.scroll, (TPoint{7, 7}));
+}
