@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "analysis/AnalysisRun.h"
 #include "library/LibraryBuilder.h"
 
@@ -29,28 +31,35 @@ constexpr int kFragile = 24;        // LevelOut -1
 
 class AnalysisLibraryTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    // Built once per process, inside SetUp so that a failure fails the test instead of
+    // skipping it, in a folder of this process's own (tests run in parallel processes).
+    static const fs::path& LibraryFile()
     {
-        dir_ = fs::temp_directory_path() / "cavora-analysis-library";
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::copy(CAVORA_FIXTURES "/library", dir_ / "src", fs::copy_options::recursive);
-        std::ofstream(dir_ / "src/taArticles.tsv", std::ios::app)
-            << "23\t4\t1\t0\tRX B\tOR0002\tConvertitore senza limite\t\t100\t80\t2\t\t\t\t\t\n"
-            << "24\t1\t1\t0\tFRAGILE\tFR0001\tProva\t\t1\t1\t1\t-1\t\t\t\t\n";
-        std::ofstream(dir_ / "src/taBands.tsv", std::ios::app)
-            << "90\t23\t-1\t0\n91\t23\t47\t2150\n";
-        std::ofstream(dir_ / "src/taValues.tsv", std::ios::app)
-            << "90\t1\t2\t0\t\t0\n91\t1\t2\t0\t\t0\n";
-        std::string error;
-        ASSERT_TRUE(BuildLibrary((dir_ / "src").string(), (dir_ / "library.idb").string(), error))
-            << error;
+        static const fs::path file = [] {
+            const fs::path dir = fs::temp_directory_path() /
+                                 ("cavora-analysis-library-" + std::to_string(::getpid()));
+            fs::remove_all(dir);
+            fs::create_directories(dir);
+            fs::copy(CAVORA_FIXTURES "/library", dir / "src", fs::copy_options::recursive);
+            std::ofstream(dir / "src/taArticles.tsv", std::ios::app)
+                << "23\t4\t1\t0\tRX B\tOR0002\tConvertitore senza limite\t\t100\t80\t2\t\t\t\t\t\n"
+                << "24\t1\t1\t0\tFRAGILE\tFR0001\tProva\t\t1\t1\t1\t-1\t\t\t\t\n";
+            std::ofstream(dir / "src/taBands.tsv", std::ios::app)
+                << "90\t23\t-1\t0\n91\t23\t47\t2150\n";
+            std::ofstream(dir / "src/taValues.tsv", std::ios::app)
+                << "90\t1\t2\t0\t\t0\n91\t1\t2\t0\t\t0\n";
+            std::string error;
+            if (!BuildLibrary((dir / "src").string(), (dir / "library.idb").string(), error))
+                ADD_FAILURE() << error;
+            return dir / "library.idb";
+        }();
+        return file;
     }
-    static void TearDownTestSuite() { fs::remove_all(dir_); }
+    static void TearDownTestSuite() { fs::remove_all(LibraryFile().parent_path()); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(library_.Open((dir_ / "library.idb").string())) << library_.Error();
+        ASSERT_TRUE(library_.Open(LibraryFile().string())) << library_.Error();
         options_.rule = 0;
         options_.converterIds = {kConverter, kBareConverter};
     }
@@ -92,13 +101,10 @@ protected:
         return std::nullopt;
     }
 
-    static fs::path dir_;
     TLibrary library_;
     graph g_;
     TAnalysisOptions options_;
 };
-
-fs::path AnalysisLibraryTest::dir_;
 
 double Coax(double f, double metres) { return metres * -20 * 0.01 * std::sqrt(f / 800); }
 
