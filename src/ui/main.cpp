@@ -1,14 +1,45 @@
 #include <QApplication>
-#include <QMainWindow>
+#include <QMessageBox>
+
+#include <exception>
+
+#include "ui/app/MainWindow.h"
+
+namespace {
+
+// An error escaping an event handler is shown and the program goes on.
+class TApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            QMessageBox::critical(nullptr, QStringLiteral("Cavora"), QString::fromUtf8(e.what()));
+        } catch (...) {
+            QMessageBox::critical(nullptr, QStringLiteral("Cavora"), QStringLiteral("Errore imprevisto"));
+        }
+        return false;
+    }
+};
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Brevant"));
     QApplication::setApplicationName(QStringLiteral("Cavora"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Cavora 1.60 by Brevant"));
-    window.resize(1280, 800);
-    window.show();
-    return app.exec();
+    try {
+        cavora::TFMainOptions options;
+        options.arguments = QApplication::arguments().mid(1);
+        cavora::TFMain window(options);
+        window.show();
+        return app.exec();
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("Cavora"), QString::fromUtf8(e.what()));
+        return 1;
+    }
 }

@@ -1,0 +1,71 @@
+#include "model/Document.h"
+
+#include "model/TextFile.h"
+
+namespace cavora {
+
+std::string GraphErrorMessage(int problems)
+{
+    return problems == 0 ? std::string() : "Graph Error: " + std::to_string(problems);
+}
+
+TDocument::TDocument(TDocumentContext context) : context_(std::move(context))
+{
+    TReadContext read;
+    read.pinCount = [this](int id) -> std::optional<int> {
+        return context_.pinCount ? context_.pinCount(id) : std::nullopt;
+    };
+    read.setCustomer = [this](const std::string& s) { customer = s; };
+    read.setDescription = [this](const std::string& s) { description = s; };
+    read.message = [this](const std::string& s) {
+        if (context_.message) context_.message(s);
+    };
+    graph_ = std::make_unique<graph>(MakeGraphReader(std::move(read)));
+    history_.Push(*graph_);
+}
+
+int TDocument::LoadText(std::string_view text)
+{
+    graph_->Read(text);
+    return graph_->ReadResult();
+}
+
+int TDocument::OpenFile(const std::string& path)
+{
+    path_ = path;
+    try {
+        const std::string text = ReadTextFile(path);
+        const int problems = LoadText(text);
+        RestartHistory();
+        return problems;
+    } catch (...) {
+        // What was read stays, and undo starts from it rather than from an empty drawing.
+        RestartHistory();
+        throw;
+    }
+}
+
+void TDocument::RestartHistory()
+{
+    graph_->selection.Clear();
+    graph_->selectedVertices.clear();
+    history_.Clear();
+    history_.Push(*graph_);
+}
+
+void TDocument::SaveFile(const std::string& path)
+{
+    path_ = path;
+    WriteTextFile(path, Text());
+}
+
+std::string TDocument::Text() { return DocumentText(*graph_, customer, description); }
+
+bool TDocument::IsModified()
+{
+    if (path_.empty()) return true;
+    // The file holds the text as writing leaves it: CR LF line ends.
+    return ReadTextFile(path_) != NormalizeLineEnds(Text());
+}
+
+}  // namespace cavora

@@ -1,0 +1,42 @@
+#pragma once
+// The core's drawing surface over a QPainter: a window, an image, a printer or a picture.
+#include "symbols/Canvas.h"
+
+#include <QColor>
+#include <QPoint>
+
+class QPainter;
+
+namespace cavora {
+
+// 0x00BBGGRR to a Qt colour.
+QColor ToQColor(TColor color);
+
+class QtCanvas : public Canvas {
+public:
+    explicit QtCanvas(QPainter& painter);
+
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    void Polyline(const std::vector<TPoint>& points) override;
+    void Rectangle(int x1, int y1, int x2, int y2) override;
+    void FillRect(const TRect& r) override;
+    void Ellipse(int x1, int y1, int x2, int y2) override;
+    void TextOut(int x, int y, const std::string& text) override;
+    TSize TextExtent(const std::string& text) override;
+    TRect MeasureTextBox(const TRect& r, const std::string& text) override;
+    void DrawTextBox(const TRect& r, const std::string& text) override;
+    void SetClip(const TRect* r) override;
+
+private:
+    // The painter takes the canvas state afresh at every primitive.
+    void UsePen();
+    void UseBrush();
+    void UseFont();
+    void UseMode();
+
+    QPainter& painter_;
+    QPoint position_;
+};
+
+}  // namespace cavora

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "app/ActionRules.h"
+
+using namespace cavora;
+
+TEST(ActionRules, EnablingByTag)
+{
+    TActionState none;  // no document open, a printer present
+    none.printerPresent = true;
+    TActionState doc = none;
+    doc.hasDocument = true;
+    TActionState partList = doc;
+    partList.partListShown = true;
+    TActionState noPrinter = doc;
+    noPrinter.printerPresent = false;
+    TActionState gridOff = doc;
+    gridOff.gridSetting = false;
+    TActionState undo = doc;
+    undo.canUndo = true;
+    TActionState redo = doc;
+    redo.canRedo = true;
+
+    const struct {
+        const char* name;
+        int tag;
+        TActionState state;
+        bool enabled;
+    } cases[] = {
+        {"print, no document", kTagPrint, none, false},
+        {"print, document", kTagPrint, doc, true},
+        {"print, no printer", kTagPrint, noPrinter, false},
+        {"never", kTagNever, doc, false},
+        {"always", kTagAlways, none, true},
+        {"no document", kTagNoDocument, none, true},
+        {"no document, with one", kTagNoDocument, doc, false},
+        {"document, none", kTagDocument, none, false},
+        {"document", kTagDocument, doc, true},
+        {"tag 4", kTagDocumentAlt, doc, true},
+        {"grid", kTagGrid, doc, true},
+        {"grid setting off", kTagGrid, gridOff, false},
+        {"grid, no document", kTagGrid, none, false},
+        {"part list", kTagPartList, doc, true},
+        {"part list, none", kTagPartList, none, false},
+        {"schema", kTagSchema, doc, true},
+        {"schema, part list shown", kTagSchema, partList, false},
+        {"schema, none", kTagSchema, none, false},
+        {"undo, nothing to undo", kTagUndo, doc, false},
+        {"undo", kTagUndo, undo, true},
+        {"undo, none", kTagUndo, TActionState{false, false, false, true, true, true, true}, false},
+        {"redo, nothing to redo", kTagRedo, undo, false},
+        {"redo", kTagRedo, redo, true},
+        {"ortho", kTagOrtho, doc, true},
+        {"ortho, none", kTagOrtho, none, false},
+        {"copy table", kTagCopyTable, partList, true},
+        {"copy table, schema shown", kTagCopyTable, doc, false},
+        {"unknown tag", 42, doc, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(UpdateAction(c.tag, c.state).enabled, c.enabled) << c.name;
+}
+
+TEST(ActionRules, PartListActionFollowsTheDocument)
+{
+    TActionState s;
+    EXPECT_FALSE(UpdateAction(kTagPartList, s).caption.has_value());
+    s.hasDocument = true;
+    TActionUpdate u = UpdateAction(kTagPartList, s);
+    EXPECT_EQ(u.caption, "Elenco componenti");
+    EXPECT_EQ(u.hint, "Elenco componenti |   Elenco componenti");
+    EXPECT_EQ(u.image, 19);
+    s.partListShown = true;
+    u = UpdateAction(kTagPartList, s);
+    EXPECT_EQ(u.caption, "Schema");
+    EXPECT_EQ(u.hint, "Schema |   Schema");
+    EXPECT_EQ(u.image, 127);
+}
+
+TEST(ActionRules, OrthoTickMirrorsTheDocument)
+{
+    TActionState s;
+    EXPECT_FALSE(UpdateAction(kTagOrtho, s).checked.has_value());
+    s.hasDocument = true;
+    EXPECT_EQ(UpdateAction(kTagOrtho, s).checked, false);
+    s.orthogonal = true;
+    EXPECT_EQ(UpdateAction(kTagOrtho, s).checked, true);
+}
+
+TEST(ActionRules, AnalysisPageChange)
+{
+    EXPECT_EQ(AnalysisPageChange(false, false, false), TPageChange::Refuse);
+    EXPECT_EQ(AnalysisPageChange(true, true, false), TPageChange::Refuse);
+    EXPECT_EQ(AnalysisPageChange(true, false, true), TPageChange::AskToRun);
+    EXPECT_EQ(AnalysisPageChange(true, false, false), TPageChange::Allow);
+}

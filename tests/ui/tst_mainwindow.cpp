@@ -1,0 +1,597 @@
+#include "app/Settings.h"
+#include "library/LibraryBuilder.h"
+#include "model/Document.h"
+#include "ui/analysis/AnalysisPage.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/Prompts.h"
+#include "ui/editor/ChildWindow.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QtTest>
+
+#include <deque>
+#include <memory>
+
+#include <sqlite3.h>
+
+using namespace cavora;
+
+namespace {
+
+const QString kFixtures = QStringLiteral(CAVORA_FIXTURES);
+
+// An amplifier with one source feeding an outlet through 10 m of cable, as the program
+// writes it.
+const char* const kAnalysable =
+    "<project>\r\n<customer>Condominio</customer>\r\n<description>Impianto</description>\r\n"
+    "<graph version='1.0'>\r\n<nodes>\r\n"
+    "<node i='0' x='96' y='48' r='0' regulation='0;0;0;0;0;0;0;0' id='10'>\r\n"
+    "      <source pad='0' alias='Rai 1' f='482' m='3' l='80' sn='40'/></node>\r\n"
+    "<node i='1' x='200' y='48' r='0' regulation='0;0;0;0;0;0;0;0' id='13'></node>\r\n"
+    "</nodes>\r\n<edges>\r\n"
+    "<edge link='0;1' pad='2;1' points='0' length='10' id='100'/>\r\n"
+    "</edges>\r\n</graph>\r\n</project>\r\n";
+
+}  // namespace
+
+// Every message and question goes to this recorder; answers come from queues.
+struct TRecorder {
+    QStringList messages;
+    QStringList questions;
+    std::deque<QMessageBox::StandardButton> answers;
+    std::deque<QString> paths;
+    QStringList startWindows;
+    QStringList abouts;
+    QString helpHtml;
+    bool printer = false;
+};
+
+class TstMainWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(dir_.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path() + "/cfg");
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path() + "/cfg");
+        library_ = dir_.path() + QStringLiteral("/Data/library.idb");
+        QDir().mkpath(dir_.path() + QStringLiteral("/Data"));
+        QDir().mkpath(dir_.path() + QStringLiteral("/docs"));
+        std::string error;
+        QVERIFY2(BuildLibrary((kFixtures + "/library").toStdString(), library_.toStdString(), error),
+                 error.c_str());
+
+        TPrompts& p = Prompts();
+        p.message = [this](QWidget*, const QString& t) { rec_.messages << t; };
+        p.question = [this](QWidget*, const QString& t, QMessageBox::StandardButtons) {
+            rec_.questions << t;
+            if (rec_.answers.empty()) return QMessageBox::Cancel;
+            const QMessageBox::StandardButton a = rec_.answers.front();
+            rec_.answers.pop_front();
+            return a;
+        };
+        p.documentPath = [this](QWidget*, bool, const QString&) {
+            if (rec_.paths.empty()) return QString();
+            const QString path = rec_.paths.front();
+            rec_.paths.pop_front();
+            return path;
+        };
+        p.startWindow = [this](QWidget*, const QString& t) { rec_.startWindows << t; };
+        p.about = [this](QWidget*, const QString& t) { rec_.abouts << t; };
+        p.runDialog = [this](QDialog& d) {
+            if (auto* viewer = d.findChild<QTextEdit*>(QStringLiteral("helpViewer")))
+                rec_.helpHtml = viewer->toPlainText();
+        };
+        p.printerPresent = [this] { return rec_.printer; };
+    }
+
+    void init()
+    {
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, "Brevant", "Cavora").clear();
+        rec_ = TRecorder{};
+    }
+
+    void cleanup()
+    {
+        // A test that failed half-way must not leave questions for the next one.
+        for (TFMain* w : std::as_const(windows_)) {
+            if (!w) continue;
+            rec_.answers.assign(16, QMessageBox::No);
+            w->close();
+        }
+        qDeleteAll(windows_);
+        windows_.clear();
+    }
+
+    void startUpWithTheLibrary()
+    {
+        TFMain& w = Main();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Cavora 1.60 by Brevant"));
+        QVERIFY(w.LibraryOpen());
+        QCOMPARE(rec_.startWindows.size(), 1);
+        QCOMPARE(rec_.startWindows[0],
+                 QStringLiteral("versione 1.60 - build 1307 - 24/09/2013   *   Libreria 1.50 - 15/03/2024"));
+        QCOMPARE(w.AboutText(), rec_.startWindows[0]);
+        // Factory settings from the library.
+        QCOMPARE(w.Settings().cable, 100);
+        QCOMPARE(w.StatusPanel(0)->width(), 500);
+        QCOMPARE(w.StatusPanel(1)->width(), 200);
+        QCOMPARE(w.StatusPanel(2)->width(), 50);
+        QCOMPARE(w.SidePanel()->tabText(0), QStringLiteral("Libreria..."));
+        QCOMPARE(w.SidePanel()->tabText(1), QStringLiteral("Analisi..."));
+        QCOMPARE(w.SidePanel()->currentIndex(), 0);
+        QVERIFY(rec_.messages.isEmpty());
+
+        QStringList menus;
+        for (QAction* a : w.menuBar()->actions()) menus << a->text();
+        QCOMPARE(menus, (QStringList{"File", "Modifica", "Strumenti", "Visualizza", "?"}));
+        QStringList file;
+        for (QAction* a : w.menuBar()->actions()[0]->menu()->actions())
+            file << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+        QCOMPARE(file, (QStringList{"aNew", "aOpen", "aClose", "-", "aSave", "aSaveAs", "-",
+                                    "aPrint", "-", "MRU0", "MRU1", "MRU2", "MRU3", "-", "aExit"}));
+
+        QAction* undo = w.Action("aUndo");
+        QCOMPARE(undo->text(), QStringLiteral("Annulla"));
+        QCOMPARE(undo->data().toInt(), 8);
+        QCOMPARE(undo->toolTip(), QStringLiteral("Annulla"));
+        QCOMPARE(undo->statusTip(), QStringLiteral("   Annulla operazione"));
+        QVERIFY(!w.Action("aSymbols")->isVisible());
+        QVERIFY(!w.Action("aText")->isVisible());
+
+        rec_.abouts.clear();
+        w.Action("aAbout")->trigger();
+        QCOMPARE(rec_.abouts, QStringList{rec_.startWindows[0]});
+    }
+
+    void refusedOrMissingLibraryEndsTheProgram_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("old version") << "1.40" << "versione libreria incompatibile";
+        QTest::newRow("missing file") << "" << "";
+    }
+
+    void refusedOrMissingLibraryEndsTheProgram()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, message);
+        QString path = dir_.path() + QStringLiteral("/missing.idb");
+        if (!version.isEmpty()) {
+            path = dir_.path() + QStringLiteral("/old.idb");
+            QFile::remove(path);
+            QVERIFY(QFile::copy(library_, path));
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+            const QByteArray sql = "UPDATE tOptions SET Version='" + version.toUtf8() + "'";
+            QCOMPARE(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, "Brevant", "Cavora")
+            .setValue("MRUFile", "/x/keep.kvx\r\n");
+        TFMainOptions o;
+        o.libraryPath = path;
+        auto w = std::make_unique<TFMain>(o);
+        QVERIFY(!w->LibraryOpen());
+        QCOMPARE(rec_.messages.size(), 1);
+        if (!message.isEmpty()) QCOMPARE(rec_.messages[0], message);
+        else QVERIFY2(rec_.messages[0].contains(QStringLiteral("missing.idb")), qPrintable(rec_.messages[0]));
+        QCOMPARE(rec_.startWindows.size(), version.isEmpty() ? 0 : 1);
+        w->show();
+        QTRY_VERIFY(!w->isVisible());
+        // A refused library writes nothing at shutdown.
+        QCOMPARE(QSettings(QSettings::NativeFormat, QSettings::UserScope, "Brevant", "Cavora")
+                     .value("MRUFile").toString(),
+                 QStringLiteral("/x/keep.kvx\r\n"));
+    }
+
+    void actionsFollowTheActiveDocument()
+    {
+        TFMain& w = Main();
+        const QStringList always = {"aNew", "aOpen", "aExit", "aOptions", "aHelp", "aAbout",
+                                    "aShowToolBar", "aShowStatusBar", "aSearch", "aCollapse",
+                                    "aExpand", "aSignals", "aEdit"};
+        const QStringList needDocument = {"aPrint", "aSave", "aSaveAs", "aClose", "aUndo", "aRedo",
+                                          "aProject", "aAnalysis", "aPartList", "aCopyPartList",
+                                          "aShowGrid", "aModeNone", "aModeAlign", "aModeZoom",
+                                          "aOrtho", "aWizardDesign", "aText", "aPage"};
+        rec_.printer = true;
+        w.UpdateActions();
+        for (const QString& name : always) QVERIFY2(w.Action(name)->isEnabled(), qPrintable(name));
+        for (const QString& name : needDocument)
+            QVERIFY2(!w.Action(name)->isEnabled(), qPrintable(name));
+        for (const char* name : {"aCopy", "aPaste", "aReplace"}) QVERIFY(!w.Action(name)->isEnabled());
+
+        TFChild* d = w.NewDocument();
+        w.UpdateActions();
+        QCOMPARE(w.ActiveChild(), d);
+        for (const char* name : {"aPrint", "aSave", "aSaveAs", "aClose", "aProject", "aAnalysis",
+                                 "aPartList", "aShowGrid", "aModeAlign", "aModeZoom", "aOrtho"})
+            QVERIFY2(w.Action(name)->isEnabled(), name);
+        QVERIFY(!w.Action("aUndo")->isEnabled());
+        QVERIFY(!w.Action("aRedo")->isEnabled());
+        QVERIFY(!w.Action("aCopyPartList")->isEnabled());
+        QVERIFY(!w.Action("aCopy")->isEnabled());
+        QCOMPARE(w.Action("aPartList")->text(), QStringLiteral("Elenco componenti"));
+
+        rec_.printer = false;
+        w.Settings().grid = false;
+        w.UpdateActions();
+        QVERIFY(!w.Action("aPrint")->isEnabled());
+        QVERIFY(!w.Action("aShowGrid")->isEnabled());
+
+        d->Draw().ortho = true;
+        w.UpdateActions();
+        QVERIFY(w.Action("aOrtho")->isChecked());
+    }
+
+    void undoAndRedoThroughTheActions()
+    {
+        TFMain& w = Main();
+        TFChild* d = w.NewDocument();
+        d->Document().Graph().AddNode(std::make_unique<TGDNode>(kNodeText, 16, 16, 0, "A"));
+        d->PushHistory();
+        w.UpdateActions();
+        QVERIFY(w.Action("aUndo")->isEnabled());
+        w.Action("aUndo")->trigger();
+        QCOMPARE(d->Document().Graph().NodeCount(), 0);
+        QVERIFY(!w.Action("aUndo")->isEnabled());
+        QVERIFY(w.Action("aRedo")->isEnabled());
+        w.Action("aRedo")->trigger();
+        QCOMPARE(d->Document().Graph().NodeCount(), 1);
+        QVERIFY(!w.Action("aRedo")->isEnabled());
+    }
+
+    void openSaveAndCloseFlows()
+    {
+        TFMain& w = Main();
+        const QString missing = Doc("missing.kvx");
+        QVERIFY(w.OpenDocument(missing) == nullptr);
+        QCOMPARE(rec_.messages, QStringList{"il file non esiste..."});
+        QCOMPARE(w.RecentFiles().Count(), 0);
+        QVERIFY(w.Children().isEmpty());
+
+        const QString path = Write("rete.kvx", kAnalysable);
+        rec_.messages.clear();
+        rec_.paths = {path};
+        w.Action("aOpen")->trigger();
+        TFChild* d = w.ActiveChild();
+        QVERIFY(d);
+        QCOMPARE(d->windowTitle(), path);
+        QCOMPARE(d->Document().Graph().NodeCount(), 2);
+        QCOMPARE(w.RecentFiles().Item(0), path.toStdString());
+        QVERIFY(rec_.messages.isEmpty());
+        QVERIFY(d->parentWidget()->isMaximized());
+
+        // Unchanged since the file: closing asks nothing.
+        QVERIFY(d->parentWidget()->close());
+        QVERIFY(rec_.questions.isEmpty());
+
+        // Changed: Cancel keeps it, No closes without saving.
+        d = w.OpenDocument(path);
+        d->Document().customer = "Altro";
+        rec_.answers = {QMessageBox::Cancel};
+        w.Action("aClose")->trigger();
+        QCOMPARE(rec_.questions, QStringList{"Salvare le modifiche?"});
+        QCOMPARE(w.Children().size(), 1);
+        rec_.answers = {QMessageBox::No};
+        QVERIFY(d->parentWidget()->close());
+        QTRY_COMPARE(w.Children().size(), 0);
+        QVERIFY(!ReadFile(path).contains("Altro"));
+
+        // A new document: saving asks for a path; a cancelled choice saves nothing.
+        d = w.NewDocument();
+        rec_.paths = {};
+        w.Action("aSave")->trigger();
+        QVERIFY(d->Path().isEmpty());
+        QCOMPARE(w.RecentFiles().Count(), 1);
+        const QString saved = Doc("nuovo.kvx");
+        rec_.paths = {saved};
+        w.Action("aSave")->trigger();
+        QCOMPARE(d->windowTitle(), saved);
+        QVERIFY(QFile::exists(saved));
+        QCOMPARE(w.RecentFiles().Item(0), saved.toStdString());
+
+        // A file holding a problem reports it after reading.
+        rec_.messages.clear();
+        const QString problem = Write("problema.kvx", "<graph><source pad='0' f='1'/>"
+                                                      "<node x='0' y='0' id='13'/></graph>");
+        QVERIFY(w.OpenDocument(problem));
+        QCOMPARE(rec_.messages, QStringList{"Graph Error: 1"});
+
+        // A malformed number stops the read; the window stays with what was read.
+        rec_.messages.clear();
+        const QString bad = Write("rotto.kvx", "<graph><node x='0' y='0' id='13'/>"
+                                                "<node type='3' q='1.5'/></graph>");
+        TFChild* broken = w.OpenDocument(bad);
+        QVERIFY(broken);
+        QCOMPARE(rec_.messages, QStringList{"'1.5' is not a valid floating point value"});
+        QCOMPARE(broken->windowTitle(), bad);
+        QCOMPARE(broken->Document().Graph().NodeCount(), 1);
+        QVERIFY(w.RecentFiles().Item(0) != bad.toStdString());
+    }
+
+    void closingANewWindowAlwaysAsksAndYesSavesIt()
+    {
+        TFMain& w = Main();
+        TFChild* d = w.NewDocument();
+        const QString target = Doc("salvato.kvx");
+        rec_.answers = {QMessageBox::Yes};
+        rec_.paths = {target};
+        QVERIFY(d->parentWidget()->close());
+        QCOMPARE(rec_.questions, QStringList{"Salvare le modifiche?"});
+        QVERIFY(QFile::exists(target));
+
+        // Yes with the path choice cancelled keeps the drawing instead of losing it.
+        d = w.NewDocument();
+        rec_.answers = {QMessageBox::Yes};
+        rec_.paths = {};
+        QVERIFY(!d->parentWidget()->close());
+        QCOMPARE(w.Children().size(), 1);
+    }
+
+    void aFileThatVanishedKeepsItsWindowOpen()
+    {
+        TFMain& w = Main();
+        const QString path = Write("sparito.kvx", kAnalysable);
+        TFChild* d = w.OpenDocument(path);
+        QVERIFY(QFile::remove(path));
+        rec_.messages.clear();
+        QVERIFY(!d->parentWidget()->close());
+        QCOMPARE(rec_.messages.size(), 1);
+        QVERIFY(rec_.questions.isEmpty());
+    }
+
+    void shutdownAsksEachDocumentLastToFirst()
+    {
+        TFMain& w = Main();
+        w.show();
+        const QString first = Write("uno.kvx", kAnalysable);
+        const QString second = Write("due.kvx", kAnalysable);
+        TFChild* a = w.OpenDocument(first);
+        TFChild* b = w.OpenDocument(second);
+        a->Document().customer = "Primo";
+        b->Document().customer = "Secondo";
+        // The last asked first: save it; refuse the other.
+        rec_.answers = {QMessageBox::Yes, QMessageBox::Cancel};
+        QVERIFY(!w.close());
+        QCOMPARE(rec_.questions.size(), 2);
+        QVERIFY(ReadFile(second).contains("Secondo"));
+        QVERIFY(!ReadFile(first).contains("Primo"));
+        QCOMPARE(w.Children(), QList<TFChild*>{a});
+        QVERIFY(w.isVisible());
+
+        rec_.answers = {QMessageBox::No};
+        QVERIFY(w.close());
+        QVERIFY(w.Children().isEmpty() || !w.isVisible());
+    }
+
+    void recentFilesArePersisted()
+    {
+        QStringList paths;
+        {
+            TFMain& w = Main();
+            for (int i = 1; i <= 5; ++i) {
+                paths << Write(QStringLiteral("r%1.kvx").arg(i), kAnalysable);
+                QVERIFY(w.OpenDocument(paths.back()));
+            }
+            QVERIFY(w.close());
+            QVERIFY(rec_.questions.isEmpty());
+        }
+        const QString stored =
+            QSettings(QSettings::NativeFormat, QSettings::UserScope, "Brevant", "Cavora")
+                .value("MRUFile").toString();
+        QCOMPARE(stored, paths[4] + "\r\n" + paths[3] + "\r\n" + paths[2] + "\r\n" + paths[1] + "\r\n");
+
+        TFMain& again = Main();
+        QCOMPARE(again.RecentFiles().Item(0), paths[4].toStdString());
+        QMenu* file = again.menuBar()->actions()[0]->menu();
+        QAction* entry = file->findChild<QAction*>(QStringLiteral("MRU0"));
+        if (!entry) {
+            for (QAction* a : file->actions())
+                if (a->objectName() == QStringLiteral("MRU0")) entry = a;
+        }
+        QVERIFY(entry);
+        QVERIFY(entry->isVisible());
+        QCOMPARE(entry->text(), paths[4]);
+        entry->trigger();
+        QCOMPARE(again.ActiveChild()->Path(), paths[4]);
+    }
+
+    void startUpOpensTheArgumentOrTheLastFile()
+    {
+        const QString path = Write("avvio.kvx", kAnalysable);
+        {
+            TFMain& w = Main({path});
+            w.show();
+            QTRY_COMPARE(w.Children().size(), 1);
+            QCOMPARE(w.ActiveChild()->Path(), path);
+        }
+        {
+            // Two arguments open nothing from the command line.
+            TFMain& w = Main({path, path});
+            w.show();
+            QTest::qWait(50);
+            QCOMPARE(w.Children().size(), 0);
+        }
+        // AutoOpen with an empty list.
+        TSettings s;
+        s.autoOpen = true;
+        TMemorySettingsStore unused;
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, "Brevant", "Cavora")
+            .setValue("Options", QString::fromStdString(UserSettingsText(s)));
+        rec_.messages.clear();
+        TFMain& w = Main();
+        QVERIFY(w.Settings().autoOpen);
+        w.show();
+        QTRY_COMPARE(rec_.messages, QStringList{"il file non esiste..."});
+    }
+
+    void analysisFillsTheFiguresPage()
+    {
+        TFMain& w = Main();
+        w.show();
+        w.NewDocument();
+        w.Action("aAnalysis")->trigger();
+        QCOMPARE(rec_.messages, QStringList{"Nessuna sorgente nella rete..."});
+        QCOMPARE(w.SidePanelPage(), 0);
+
+        // Leaving for the analysis page with stale results asks to run; No refuses.
+        rec_.answers = {QMessageBox::No};
+        w.SidePanel()->setCurrentIndex(1);
+        QCOMPARE(rec_.questions, QStringList{"Eseguo ora l'analisi?"});
+        QCOMPARE(w.SidePanel()->currentIndex(), 0);
+
+        rec_.messages.clear();
+        TFChild* d = w.OpenDocument(Write("analisi.kvx", kAnalysable));
+        QVERIFY(d);
+        w.Action("aAnalysis")->trigger();
+        QVERIFY(!d->Document().analysis.stale);
+        QCOMPARE(w.SidePanelPage(), 1);
+        QCOMPARE(w.SidePanel()->currentIndex(), 1);
+        TAnalysisPage* page = w.AnalysisPage();
+        QCOMPARE(page->Value("Componenti:")->text(), QStringLiteral("2"));
+        QCOMPARE(page->Value("Collegamenti:")->text(), QStringLiteral("1"));
+        QCOMPARE(page->Value("Sorgenti:")->text(), QStringLiteral("1"));
+        QCOMPARE(page->Value("Carichi richiesti:")->text(), QStringLiteral("1"));
+        QCOMPARE(page->Value("Lunghezza totale (m):")->text(), QStringLiteral("10"));
+        QCOMPARE(page->Value("Assorbimento totale (mA):")->text(), QStringLiteral("120"));
+        QVERIFY(!w.ProgressBar()->isVisible());
+        // The pins show their marks: the source pin carries rows now.
+        QCOMPARE(d->Document().Graph().NodeAt(2)->Element().pins[0].mark >= 0, true);
+
+        // A new, stale document sends the panel back to the library.
+        w.NewDocument();
+        QCOMPARE(w.SidePanel()->currentIndex(), 0);
+    }
+
+    void wheelAndKeysZoomAroundThePointer()
+    {
+        TFMain& w = Main();
+        w.show();
+        TFChild* d = w.NewDocument();
+        d->Draw().zoom = 1.0;
+        d->Draw().scroll = {0, 0};
+        QWheelEvent wheel(QPointF(100, 50), d->mapToGlobal(QPointF(100, 50)), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(d, &wheel);
+        QCOMPARE(d->Draw().zoom, 1.1);
+        QCOMPARE(d->Draw().scroll.x, 10);
+        QCOMPARE(d->Draw().scroll.y, 5);
+        d->Draw().zoom = 18.5;
+        QTest::keyClick(d, Qt::Key_Plus, Qt::NoModifier);
+        QCOMPARE(d->Draw().zoom, 18.5);  // 20.35 is refused
+        d->Draw().zoom = 1.0;
+        QTest::keyClick(d, Qt::Key_Minus, Qt::NoModifier);
+        QCOMPARE(d->Draw().zoom, 0.9);
+
+        // Middle-button panning: the drawing follows the pointer.
+        d->Draw().scroll = {0, 0};
+        QTest::mousePress(d, Qt::MiddleButton, Qt::NoModifier, QPoint(50, 50));
+        QMouseEvent move(QEvent::MouseMove, QPointF(70, 40), d->mapToGlobal(QPointF(70, 40)),
+                         Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+        QApplication::sendEvent(d, &move);
+        QTest::mouseRelease(d, Qt::MiddleButton, Qt::NoModifier, QPoint(70, 40));
+        QCOMPARE(d->Draw().scroll.x, -20);
+        QCOMPARE(d->Draw().scroll.y, 10);
+    }
+
+    void helpShowsTheRichText()
+    {
+        TFMainOptions o;
+        o.libraryPath = library_;
+        o.helpFile = QStringLiteral(CAVORA_SOURCE_DIR "/data/help/Cavora.rtf");
+        auto w = std::make_unique<TFMain>(o);
+        w->Action("aHelp")->trigger();
+        QVERIFY2(rec_.helpHtml.contains(QStringLiteral("Analizzare la rete")), qPrintable(rec_.helpHtml));
+        QVERIFY(rec_.helpHtml.contains(QStringLiteral("è diverso")));
+        QVERIFY(!rec_.helpHtml.contains(QLatin1Char('\\')));
+        QVERIFY(!rec_.helpHtml.contains(QLatin1Char('{')));
+
+        o.helpFile = dir_.path() + QStringLiteral("/none.rtf");
+        auto missing = std::make_unique<TFMain>(o);
+        rec_.helpHtml.clear();
+        rec_.messages.clear();
+        missing->Action("aHelp")->trigger();
+        QCOMPARE(rec_.messages.size(), 1);
+        QVERIFY(rec_.messages[0].contains(QStringLiteral("none.rtf")));
+        QVERIFY(rec_.helpHtml.isEmpty());
+        w->close();
+        missing->close();
+    }
+
+    void grabTheWindow()
+    {
+        TFMain& w = Main();
+        w.show();
+        TFChild* d = w.OpenDocument(Write("vista.kvx", kAnalysable));
+        QVERIFY(d);
+        w.Action("aAnalysis")->trigger();
+        const QImage image = w.grab().toImage();
+        QVERIFY(!image.isNull());
+        image.save(QDir::tempPath() + QStringLiteral("/cavora-mainwindow.png"));
+        // With the analysis page showing, the source pin is painted by its mark (out of
+        // limits here: red); with the library page every pin is grey.
+        const QRect area(d->mapTo(&w, QPoint(0, 0)) * image.devicePixelRatio(),
+                         d->size() * image.devicePixelRatio());
+        QVERIFY(CountColor(image, area, QColor(255, 0, 0)) > 0);
+        w.ShowSidePanelPage(0);
+        QCOMPARE(CountColor(w.grab().toImage(), area, QColor(255, 0, 0)), 0);
+    }
+
+private:
+    TFMain& Main(const QStringList& arguments = {})
+    {
+        TFMainOptions o;
+        o.libraryPath = library_;
+        o.arguments = arguments;
+        windows_.push_back(new TFMain(o));
+        return *windows_.back();
+    }
+    QString Doc(const QString& name) const { return dir_.path() + QStringLiteral("/docs/") + name; }
+    QString Write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile f(Doc(name));
+        if (!f.open(QIODevice::WriteOnly)) return {};
+        f.write(bytes);
+        return f.fileName();
+    }
+    static int CountColor(const QImage& image, const QRect& area, const QColor& color)
+    {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom() && y < image.height(); ++y)
+            for (int x = area.left(); x <= area.right() && x < image.width(); ++x)
+                if (image.pixelColor(x, y) == color) ++n;
+        return n;
+    }
+    static QByteArray ReadFile(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir_;
+    QString library_;
+    TRecorder rec_;
+    QList<TFMain*> windows_;
+};
+
+QTEST_MAIN(TstMainWindow)
+#include "tst_mainwindow.moc"
