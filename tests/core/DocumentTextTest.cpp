@@ -5,21 +5,15 @@
 #include <map>
 #include <sstream>
 
+#include "TestFiles.h"
 #include "model/DocumentText.h"
 #include "model/TextFile.h"
 #include "text/NumberFormat.h"
 
 using namespace cavora;
+using test::ReadBytes;
 
 namespace {
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // A document window's worth of state: graph, customer, description and what the reader said.
 struct Doc {
@@ -70,15 +64,6 @@ void BuildExample(Doc& d)
     d.g.AddEdge(a, b, std::make_unique<TGDEdge>(2, 1, 3, pts, 12.5, 56));
     a->Element().pins[1].state = kPinConnected;
     b->Element().pins[0].state = kPinConnected;
-}
-
-std::filesystem::path TempDir()
-{
-    auto dir = std::filesystem::temp_directory_path() /
-               ("cavora-doc-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
-    return dir;
 }
 
 }  // namespace
@@ -221,7 +206,7 @@ TEST(DocumentText, EveryTextReadsBackIntactThroughAFile)
         "\xCE\xA9 \xE4\xB8\xAD \xF0\x9F\x93\xA1",  // outside the file's code page
         "",
     };
-    const auto dir = TempDir();
+    const test::TTempDir dir("cavora-doc");
     for (const std::string& s : texts) {
         Doc d;
         d.customer = s;
@@ -233,7 +218,7 @@ TEST(DocumentText, EveryTextReadsBackIntactThroughAFile)
         xs.alias = s;
         a->Element().pins[0].state = kPinSource;
         a->Element().pins[0].signals.push_back(xs);
-        const std::string path = (dir / "doc.kvx").string();
+        const std::string path = (dir.Path() / "doc.kvx").string();
         const std::string first = d.Text();
         WriteTextFile(path, first);
 
@@ -247,7 +232,6 @@ TEST(DocumentText, EveryTextReadsBackIntactThroughAFile)
         EXPECT_EQ(r.g.NodeAt(1)->Element().pins[0].signals[0].alias, s);
         EXPECT_EQ(r.Text(), first) << s;
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(DocumentText, OldFormLineBreaksReadAsBefore)

@@ -9,47 +9,17 @@
 #include <sstream>
 
 #include "library/Library.h"
+#include "TestFiles.h"
 #include "library/LibraryBuilder.h"
 
 using namespace cavora;
+using test::ReadBytes;
+using test::WriteBytes;
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kFixtureSource = fs::path(CAVORA_FIXTURES) / "library";
-
-class TScratch {
-public:
-    TScratch()
-    {
-        std::random_device rd;
-        path_ = fs::temp_directory_path() /
-                ("cavora-builder-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-        fs::create_directories(path_);
-    }
-    ~TScratch()
-    {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string ReadBytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteBytes(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream(p, std::ios::binary) << bytes;
-}
 
 void Replace(const fs::path& p, const std::string& from, const std::string& to)
 {
@@ -135,7 +105,7 @@ TEST(LibraryBuilder, ASourceErrorNamesFileAndLineAndKeepsThePreviousLibrary)
          "UTF-8"},
     };
     for (const auto& c : cases) {
-        TScratch scratch;
+        test::TTempDir scratch;
         const fs::path source = scratch.Path() / "source";
         fs::copy(kFixtureSource, source, fs::copy_options::recursive);
         c.change(source);
@@ -152,7 +122,7 @@ TEST(LibraryBuilder, ASourceErrorNamesFileAndLineAndKeepsThePreviousLibrary)
 
 TEST(LibraryBuilder, ReplacesTheTargetAndCreatesItsFolder)
 {
-    TScratch scratch;
+    test::TTempDir scratch;
     const fs::path target = scratch.Path() / "out" / "Data" / "library.idb";
     std::string error;
     ASSERT_TRUE(BuildLibrary(kFixtureSource.string(), target.string(), error)) << error;
@@ -166,7 +136,7 @@ TEST(LibraryBuilder, ReplacesTheTargetAndCreatesItsFolder)
 
 TEST(LibraryBuilder, RequireCleanRefusesALibraryThatFailsTheCheck)
 {
-    TScratch scratch;
+    test::TTempDir scratch;
     const fs::path source = scratch.Path() / "source";
     fs::copy(kFixtureSource, source, fs::copy_options::recursive);
     Append(source / "taBands.tsv", "50\t999\t47\t862\n");
@@ -187,7 +157,7 @@ protected:
         std::string error;
         ASSERT_TRUE(BuildLibrary(kFixtureSource.string(), file_.string(), error)) << error;
     }
-    TScratch scratch_;
+    test::TTempDir scratch_;
     fs::path file_ = scratch_.Path() / "library.idb";
 };
 

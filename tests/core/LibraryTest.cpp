@@ -8,43 +8,18 @@
 #include <sstream>
 
 #include "library/Library.h"
+#include "TestFiles.h"
 #include "library/LibraryBuilder.h"
 #include "symbols/Symbols.h"
 
 using namespace cavora;
+using test::ReadBytes;
+using test::TTempDir;
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kFixtureSource = fs::path(CAVORA_FIXTURES) / "library";
-
-class TTempDir {
-public:
-    TTempDir()
-    {
-        std::random_device rd;
-        path_ = fs::temp_directory_path() /
-                ("cavora-library-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-        fs::create_directories(path_);
-    }
-    ~TTempDir()
-    {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string ReadBytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // Changes a library file behind the reader's back.
 void Exec(const fs::path& file, const std::string& sql)

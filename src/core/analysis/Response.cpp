@@ -129,6 +129,19 @@ bool Arrives(const TPin& destination, const TXS& row, TArrivalIndex& index, int&
     return false;
 }
 
+// A transferred row: the other direction at this pin, the new level, no S/N nor channel.
+void Append(TPin& destination, const TXS& in, double level, TArrivalIndex& index)
+{
+    TXS out;
+    out.source = -in.source;
+    out.f = in.f;
+    out.l = level;
+    out.alias = in.alias;
+    out.m = in.m;
+    destination.signals.push_back(std::move(out));
+    index.Appended(destination, destination.signals.back());
+}
+
 }  // namespace
 
 int ComponentTransfer(TGDNode& component, const TResponseRow& row, double gain,
@@ -145,14 +158,7 @@ int ComponentTransfer(TGDNode& component, const TResponseRow& row, double gain,
         const TXS in = input.signals[i];
         if (in.source <= 0 || !(row.F1 <= in.f && in.f < row.F2)) continue;
         if (!Arrives(output, in, index, clashes)) continue;
-        TXS out;
-        out.source = -in.source;
-        out.f = in.f;
-        out.l = in.l + gain;
-        out.alias = in.alias;
-        out.m = in.m;
-        output.signals.push_back(std::move(out));
-        index.Appended(output, output.signals.back());
+        Append(output, in, in.l + gain, index);
         ++added;
     }
     return added;
@@ -183,14 +189,7 @@ int CableTransfer(TPin& destination, const TPin& origin, double referenceF, doub
             CableAttenuation(in.f, referenceF, coefficient, length);
         if (!attenuation) continue;
         if (!Arrives(destination, in, index, clashes)) continue;
-        TXS out;
-        out.source = -in.source;
-        out.f = in.f;
-        out.l = in.l + *attenuation;
-        out.alias = in.alias;
-        out.m = in.m;
-        destination.signals.push_back(std::move(out));
-        index.Appended(destination, destination.signals.back());
+        Append(destination, in, in.l + *attenuation, index);
         ++added;
     }
     return added;
