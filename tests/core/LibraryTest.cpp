@@ -378,12 +378,26 @@ TEST_F(LibraryTest, CachedAnswersEqualTheStatements)
         }
         EXPECT_EQ(lib_.CachedCableAttenuation(id), lib_.CableAttenuation(id)) << id;
         EXPECT_EQ(lib_.CachedArticleRating(id), lib_.ArticleRating(id)) << id;
+        EXPECT_EQ(lib_.CachedArticleSchema(id), lib_.ArticleSchema(id)) << id;
+        EXPECT_EQ(lib_.CachedArticleName(id), lib_.ArticleName(id)) << id;
     }
+    for (int ids : {0, 1, 2, 127}) EXPECT_EQ(lib_.CachedSharedSchema(ids), lib_.SharedSchema(ids));
     for (int m : {-1, 1, 2, 3, 4, 99}) {
         for (int rule : {0, 1, 2}) {
             EXPECT_EQ(lib_.CachedLevelLimits(m, rule), lib_.LevelLimits(m, rule)) << m;
         }
     }
+}
+
+TEST_F(LibraryTest, CachedSharedSymbolFollowsAWrite)
+{
+    const std::optional<std::string> before = lib_.CachedSharedSchema(1);
+    ASSERT_TRUE(before.has_value());
+    const std::string changed = CompileSymbol("<ellipse rx='2'/>");
+    ASSERT_TRUE(lib_.SaveSharedSymbol({1, "Cambiato", changed})) << lib_.Error();
+    EXPECT_EQ(lib_.CachedSharedSchema(1), changed);
+    ASSERT_TRUE(lib_.DeleteSharedSymbol(1));
+    EXPECT_FALSE(lib_.CachedSharedSchema(1).has_value());
 }
 
 TEST_F(LibraryTest, CachesAreEmptiedWhenAnotherLibraryIsOpened)

@@ -464,6 +464,9 @@ void TLibrary::ClearCaches()
     attenuationCache_.clear();
     ratingCache_.clear();
     limitsCache_.clear();
+    articleSchemaCache_.clear();
+    sharedSchemaCache_.clear();
+    articleNameCache_.clear();
 }
 
 // Runs a read to its end; a failed step keeps the rows read so far and the message.
@@ -802,6 +805,33 @@ const std::optional<TLevelLimits>& TLibrary::CachedLevelLimits(int idModulation,
     if (it == limitsCache_.end())
         it = limitsCache_.emplace(key, LevelLimits(idModulation, rule)).first;
     return it->second;
+}
+
+namespace {
+
+template <typename Map, typename Fetch>
+const std::optional<std::string>& CachedText(Map& cache, int key, Fetch fetch)
+{
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(key, fetch(key)).first;
+    return it->second;
+}
+
+}  // namespace
+
+const std::optional<std::string>& TLibrary::CachedArticleSchema(int id)
+{
+    return CachedText(articleSchemaCache_, id, [this](int k) { return ArticleSchema(k); });
+}
+
+const std::optional<std::string>& TLibrary::CachedSharedSchema(int ids)
+{
+    return CachedText(sharedSchemaCache_, ids, [this](int k) { return SharedSchema(k); });
+}
+
+const std::optional<std::string>& TLibrary::CachedArticleName(int id)
+{
+    return CachedText(articleNameCache_, id, [this](int k) { return ArticleName(k); });
 }
 
 }  // namespace cavora

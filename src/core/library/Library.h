@@ -260,6 +260,11 @@ public:
     const std::optional<TArticleRating>& CachedArticleRating(int id);
     const std::optional<TLevelLimits>& CachedLevelLimits(int idModulation, int rule);
 
+    // ---- Cached answers for painting: every paint asks them of every component ----------
+    const std::optional<std::string>& CachedArticleSchema(int id);
+    const std::optional<std::string>& CachedSharedSchema(int ids);
+    const std::optional<std::string>& CachedArticleName(int id);
+
 private:
     class TStatement;
     TStatement& Stmt(int which);
@@ -280,6 +285,9 @@ private:
     std::unordered_map<int, std::vector<TAttenuationRow>> attenuationCache_;
     std::unordered_map<int, std::optional<TArticleRating>> ratingCache_;
     std::map<std::pair<int, int>, std::optional<TLevelLimits>> limitsCache_;
+    std::unordered_map<int, std::optional<std::string>> articleSchemaCache_;
+    std::unordered_map<int, std::optional<std::string>> sharedSchemaCache_;
+    std::unordered_map<int, std::optional<std::string>> articleNameCache_;
 };
 
 }  // namespace cavora

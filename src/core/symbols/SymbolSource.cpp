@@ -6,17 +6,17 @@ namespace cavora {
 
 std::optional<std::string> TLibrarySymbolSource::ArticleSchema(int id)
 {
-    return library_.ArticleSchema(id);
+    return library_.CachedArticleSchema(id);
 }
 
 std::optional<std::string> TLibrarySymbolSource::SharedSchema(int ids)
 {
-    return library_.SharedSchema(ids);
+    return library_.CachedSharedSchema(ids);
 }
 
 std::optional<std::string> TLibrarySymbolSource::ArticleName(int id)
 {
-    return library_.ArticleName(id);
+    return library_.CachedArticleName(id);
 }
 
 }  // namespace cavora

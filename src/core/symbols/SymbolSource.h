@@ -20,7 +20,7 @@ public:
     virtual std::optional<std::string> ArticleName(int id) = 0;
 };
 
-// Reads symbols from the library, afresh on every call.
+// Reads symbols through the library's cache, which a write to the library empties.
 class TLibrarySymbolSource : public ISymbolSource {
 public:
     explicit TLibrarySymbolSource(TLibrary& library) : library_(library) {}

@@ -85,9 +85,31 @@ void QtCanvas::UseBrush()
 
 void QtCanvas::UseFont()
 {
+    if (appliedFont_ && appliedFont_->face == font.face && appliedFont_->height == font.height)
+        return;
     QFont f(QString::fromStdString(font.face));
     f.setPixelSize(std::max(1, std::abs(font.height)));
     painter_.setFont(f);
+    appliedFont_ = font;
+    metrics_.emplace(painter_.font());
+    layouts_.clear();
+}
+
+const QtCanvas::TLaidOutText& QtCanvas::Layout(const std::string& text)
+{
+    UseFont();
+    auto it = layouts_.find(text);
+    if (it == layouts_.end()) {
+        TLaidOutText laid;
+        const QString s = QString::fromStdString(text);
+        laid.text.setText(s);
+        laid.text.setTextFormat(Qt::PlainText);
+        laid.text.setPerformanceHint(QStaticText::AggressiveCaching);
+        laid.text.prepare(QTransform(), painter_.font());
+        laid.width = metrics_->horizontalAdvance(s);
+        it = layouts_.emplace(text, std::move(laid)).first;
+    }
+    return it->second;
 }
 
 void QtCanvas::MoveTo(int x, int y) { position_ = QPoint(x, y); }
@@ -141,27 +163,23 @@ void QtCanvas::Ellipse(int x1, int y1, int x2, int y2)
 
 void QtCanvas::TextOut(int x, int y, const std::string& text)
 {
-    UseFont();
+    const TLaidOutText& laid = Layout(text);
     UseMode();
-    const QString s = QString::fromStdString(text);
-    const QFontMetrics m(painter_.font());
-    const QRect box(x, y, m.horizontalAdvance(s), m.height());
-    if (brush.style == TBrushStyle::Solid) painter_.fillRect(box, ToQColor(brush.color));
+    if (brush.style == TBrushStyle::Solid)
+        painter_.fillRect(QRect(x, y, laid.width, metrics_->height()), ToQColor(brush.color));
     painter_.setPen(ToQColor(font.color));
-    painter_.drawText(QPoint(x, y + m.ascent()), s);
+    painter_.drawStaticText(QPoint(x, y), laid.text);
 }
 
 TSize QtCanvas::TextExtent(const std::string& text)
 {
-    UseFont();
-    const QFontMetrics m(painter_.font());
-    return {m.horizontalAdvance(QString::fromStdString(text)), m.height()};
+    return {Layout(text).width, metrics_->height()};
 }
 
 TRect QtCanvas::MeasureTextBox(const TRect& r, const std::string& text)
 {
     UseFont();
-    const QFontMetrics m(painter_.font());
+    const QFontMetrics& m = *metrics_;
     const QStringList lines = Lines(text);
     int width = 0;
     for (const QString& line : lines) width = std::max(width, m.horizontalAdvance(line));
@@ -172,7 +190,7 @@ void QtCanvas::DrawTextBox(const TRect& r, const std::string& text)
 {
     UseFont();
     UseMode();
-    const QFontMetrics m(painter_.font());
+    const QFontMetrics& m = *metrics_;
     painter_.setPen(ToQColor(font.color));
     int y = r.top;
     for (const QString& line : Lines(text)) {

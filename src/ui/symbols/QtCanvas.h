@@ -3,7 +3,13 @@
 #include "symbols/Canvas.h"
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QPoint>
+#include <QStaticText>
+
+#include <optional>
+#include <string>
+#include <unordered_map>
 
 class QPainter;
 
@@ -35,8 +41,19 @@ private:
     void UseFont();
     void UseMode();
 
+    // A label is laid out once per font and drawn from that layout: a drawing repeats the
+    // same article names and cable lengths many times.
+    struct TLaidOutText {
+        QStaticText text;
+        int width = 0;
+    };
+    const TLaidOutText& Layout(const std::string& text);
+
     QPainter& painter_;
     QPoint position_;
+    std::optional<TFont> appliedFont_;
+    std::optional<QFontMetrics> metrics_;
+    std::unordered_map<std::string, TLaidOutText> layouts_;
 };
 
 }  // namespace cavora
