@@ -32,17 +32,7 @@ void Replace(const fs::path& p, const std::string& from, const std::string& to)
 
 void Append(const fs::path& p, const std::string& line) { WriteBytes(p, ReadBytes(p) + line); }
 
-void Exec(const fs::path& file, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
-    char* msg = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg);
-    const std::string why = msg ? msg : "";
-    sqlite3_free(msg);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << why;
-}
+void Exec(const fs::path& file, const std::string& sql) { test::ExecSql(file, sql); }
 
 bool HasLine(const std::vector<std::string>& lines, const std::string& part)
 {

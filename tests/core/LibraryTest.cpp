@@ -21,18 +21,7 @@ namespace {
 
 const fs::path kFixtureSource = fs::path(CAVORA_FIXTURES) / "library";
 
-// Changes a library file behind the reader's back.
-void Exec(const fs::path& file, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
-    char* msg = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg);
-    const std::string why = msg ? msg : "";
-    sqlite3_free(msg);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << why;
-}
+void Exec(const fs::path& file, const std::string& sql) { test::ExecSql(file, sql); }
 
 class LibraryTest : public ::testing::Test {
 protected:
