@@ -270,8 +270,7 @@ TEST(AnalysisRun, SourcesCarrierLoadsAndFigures)
     n.lib.Known(kTwoSources, std::nullopt, 450);
     node* head = n.Add(kTwoSources, 4);
     node* amp = n.Add(kAmplifier, 2);
-    node* text = n.g.AddNode(std::make_unique<TGDNode>(kNodeText, 0, 0, 0, "nota"));
-    (void)text;
+    n.g.AddNode(std::make_unique<TGDNode>(kNodeText, 0, 0, 0, "nota"));  // not a component
     n.Source(head, 1, {{482, 80}});
     n.Source(head, 2, {{1210, 75}});
     n.Connect(head, 3, amp, 1, 12.5);

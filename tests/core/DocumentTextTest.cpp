@@ -175,7 +175,6 @@ TEST(DocumentText, PasteAtAnOffsetSelectsOnlyThePastedPart)
     d.g.writeScope = 0;
     const std::string block = d.g.Write();
     d.g.writeScope = 1;
-    const std::string before = DocumentText(d.g, "", "");
 
     d.g.readDx = 40;
     d.g.readDy = -16;
@@ -193,7 +192,6 @@ TEST(DocumentText, PasteAtAnOffsetSelectsOnlyThePastedPart)
     EXPECT_EQ(d.g.EdgeAt(1)->Element().points[1], (TPoint{150, 48}));
     EXPECT_EQ(d.g.EdgeAt(1)->from, d.g.NodeAt(1));
     EXPECT_EQ(d.g.EdgeAt(2)->from, d.g.NodeAt(4));
-    (void)before;
 }
 
 TEST(DocumentText, EveryTextReadsBackIntactThroughAFile)

@@ -109,7 +109,7 @@ std::optional<int32_t> TArrivalIndex::FirstSource(const TPin& pin, double f)
     return slot->value - 1;
 }
 
-void TArrivalIndex::Appended(const TPin& pin, const TXS&) { Sync(pin); }
+void TArrivalIndex::Appended(const TPin& pin) { Sync(pin); }
 
 double RowGain(const TResponseRow& row, const TGDNode& component)
 {
@@ -139,7 +139,7 @@ void Append(TPin& destination, const TXS& in, double level, TArrivalIndex& index
     out.alias = in.alias;
     out.m = in.m;
     destination.signals.push_back(std::move(out));
-    index.Appended(destination, destination.signals.back());
+    index.Appended(destination);
 }
 
 }  // namespace

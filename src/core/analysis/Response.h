@@ -44,9 +44,8 @@ public:
     // Magnitude of the source ordinal of the first row of frequency f at the pin; nothing
     // when the pin holds no row of that frequency.
     std::optional<int32_t> FirstSource(const TPin& pin, double f);
-    // Records a row just appended to the pin.
-    void Appended(const TPin& pin, const TXS& row);
-    void Clear() { pins_.clear(); }
+    // Records the rows just appended to the pin.
+    void Appended(const TPin& pin);
 
 private:
     // Open addressing over the bits of the frequency; a slot's value is |ordinal| + 1, so 0
