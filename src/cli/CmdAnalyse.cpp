@@ -4,12 +4,11 @@
 #include <iostream>
 #include <sstream>
 
+#include "CliDocument.h"
 #include "CliLibrary.h"
 #include "Commands.h"
 #include "analysis/AnalysisRun.h"
-#include "app/Settings.h"
-#include "model/DocumentText.h"
-#include "model/TextFile.h"
+#include "app/AnalysisOptions.h"
 #include "text/NumberFormat.h"
 
 namespace cavora::cli {
@@ -165,27 +164,17 @@ int Analyse(const std::vector<std::string>& args)
     TSettings settings;
     LoadSettingsFromLibrary(settings, library.Options());
 
-    TReadContext context;
-    context.pinCount = [&](int id) { return library.PinCount(id); };
-    context.message = [](const std::string& s) { std::cerr << s << "\n"; };
-    graph g(MakeGraphReader(context));
-    try {
-        g.Read(ReadTextFile(file));
-        if (g.ReadResult() != 0) std::cerr << "Graph Error: " << g.ReadResult() << "\n";
-    } catch (const std::exception& e) {
-        std::cerr << e.what() << "\n";
-        return kExitUnreadable;
-    }
+    TDocument document(CliDocumentContext(&library));
+    if (const int status = OpenCliDocument(document, file); status != kExitOk) return status;
+    graph& g = document.Graph();
 
-    TAnalysisOptions options;
-    options.rule = rule.value_or(settings.rule);
-    options.converterIds = SettingsIdList(settings.idsConverter);
+    TAnalysisOptions options = AnalysisOptionsFromSettings(settings);
+    if (rule) options.rule = *rule;
     TLibraryAnalysis data(library);
-    TDocumentAnalysis analysis;
-    const TAnalysisResult result = analysis.Run(g, data, options);
+    const TAnalysisResult result = document.analysis.Run(g, data, options);
 
     std::ostringstream out;
-    if (json) PrintJson(out, g, result, analysis.stale);
+    if (json) PrintJson(out, g, result, document.analysis.stale);
     else PrintPlain(out, g, result, library);
     std::cout << out.str();
     return kExitOk;

@@ -1,9 +1,9 @@
 // cavora-cli normalize IN [OUT]: reads a document and writes the text the program would save.
 #include <iostream>
 
+#include "CliDocument.h"
 #include "CliLibrary.h"
 #include "Commands.h"
-#include "model/DocumentText.h"
 #include "model/TextFile.h"
 #include "text/CodePage.h"
 #include "text/NumberFormat.h"
@@ -47,35 +47,11 @@ int Normalize(const std::vector<std::string>& args)
         }
     }
 
-    std::string text;
-    try {
-        text = ReadTextFile(files[0]);
-    } catch (const EFileError& e) {
-        std::cerr << e.what() << "\n";
-        return kExitUnreadable;
-    }
+    TDocument document(CliDocumentContext(haveLibrary ? &library : nullptr));
+    const int status = OpenCliDocument(document, files[0]);
+    if (status == kExitUnreadable) return status;
 
-    std::string customer, description;
-    TReadContext context;
-    if (haveLibrary) context.pinCount = [&](int id) { return library.PinCount(id); };
-    context.setCustomer = [&](const std::string& s) { customer = s; };
-    context.setDescription = [&](const std::string& s) { description = s; };
-    context.message = [](const std::string& s) { std::cerr << s << "\n"; };
-    graph g(MakeGraphReader(context));
-
-    int status = kExitOk;
-    try {
-        g.Read(text);
-        if (g.ReadResult() != 0) std::cerr << "Graph Error: " << g.ReadResult() << "\n";
-    } catch (const EConvertError& e) {
-        std::cerr << e.what() << "\n";
-        status = kExitReadStopped;
-    } catch (const EListError& e) {
-        std::cerr << e.what() << "\n";
-        status = kExitReadStopped;
-    }
-
-    const std::string out = DocumentText(g, customer, description);
+    const std::string out = document.Text();
     if (files.size() == 2) {
         try {
             WriteTextFile(files[1], out);

@@ -57,4 +57,14 @@ for args in "$work/manca.kvx --library $work/library.idb" "$doc --library $work/
   set -e
   [ "$status" -eq 2 ] || fail "exit $status for $args"
 done
+# A malformed value stops the read: exit 3 with the same message as normalize, no analysis.
+printf "<node type='3' q='1.5'/>\r\n" > "$work/bad.kvx"
+for command in analyse normalize; do
+  set +e
+  "$cli" $command "$work/bad.kvx" --library "$work/library.idb" > "$work/bad.out" 2> "$work/bad.err"
+  status=$?
+  set -e
+  [ "$status" -eq 3 ] || fail "$command: malformed value exit $status"
+  grep -qx "'1.5' is not a valid floating point value" "$work/bad.err" || fail "$command: $(cat "$work/bad.err")"
+done
 echo ok

@@ -18,16 +18,22 @@ printf '<project><customer>A</customer>\n<graph><source pad="0"/><node type="2" 
 grep -qx 'Graph Error: 1' "$work/err" || fail "no problem count: $(cat "$work/err")"
 grep -q "text='x'" "$work/old-out.kvx" || fail "node not written"
 
-# Without a library, components have no pins: the source row stops the read (status 3),
-# and what was read is still written.
+# Without a library every component has the pins its cables and sources name, so a document
+# reads whole and comes back byte for byte.
+"$cli" normalize --no-library "$fixtures/documents/example.kvx" > "$work/nolib.kvx" 2> "$work/err"
+cmp "$fixtures/documents/example.kvx" "$work/nolib.kvx" || fail "no-library rewrite differs"
+[ ! -s "$work/err" ] || fail "unexpected stderr without library: $(cat "$work/err")"
+
+# A cable to a node that was never read stops the read (status 3); what was read is written.
+printf "<node x='96' y='48' id='12'/>\r\n<node x='5' y='5' id='12'/>\r\n<edge link='0;7' pad='1;1'/>\r\n<node x='1' y='1' id='12'/>\r\n" > "$work/link.kvx"
 set +e
-"$cli" normalize --no-library "$fixtures/documents/example.kvx" > "$work/stopped.kvx" 2> "$work/err"
+"$cli" normalize --no-library "$work/link.kvx" > "$work/stopped.kvx" 2> "$work/err"
 status=$?
 set -e
 [ "$status" -eq 3 ] || fail "stopped read exit $status"
-grep -qx 'List index out of bounds (0)' "$work/err" || fail "message: $(cat "$work/err")"
-grep -q "<node i='0' x='96' y='48'" "$work/stopped.kvx" || fail "read part not written"
-! grep -q "<node i='1'" "$work/stopped.kvx" || fail "read went on after the error"
+grep -qx 'List index out of bounds (7)' "$work/err" || fail "message: $(cat "$work/err")"
+grep -q "<node i='1' x='5' y='5'" "$work/stopped.kvx" || fail "read part not written"
+! grep -q "<node i='2'" "$work/stopped.kvx" || fail "read went on after the error"
 
 # A malformed number names the item.
 printf "<node type='3' q='1.5'/>\r\n" > "$work/bad.kvx"

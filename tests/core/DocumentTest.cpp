@@ -194,3 +194,40 @@ TEST_F(DocumentTest, FileErrorsKeepTheNewPath)
         EXPECT_EQ(doc->Path(), locked);
     }
 }
+
+// The program and the command-line tool report an opening the same way.
+TEST_F(DocumentTest, OpenReportsHowTheReadingWent)
+{
+    const struct {
+        std::string name;
+        std::string bytes;  // empty: no file at all
+        TOpenStatus status;
+        int problems;
+        int nodes;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"whole.kvx", "<graph><node x='0' y='0' id='12'/></graph>", TOpenStatus::Read, 0, 1, {}},
+        {"problem.kvx", "<graph><source pad='0'/><node x='0' y='0' id='12'/></graph>",
+         TOpenStatus::Read, 1, 1, {"Graph Error: 1"}},
+        {"stopped.kvx", "<node x='0' y='0' id='12'/><node type='3' q='1.5'/>",
+         TOpenStatus::Stopped, 0, 1, {"'1.5' is not a valid floating point value"}},
+        {"link.kvx", "<node x='0' y='0' id='12'/><edge link='0;4' pad='1;1'/>",
+         TOpenStatus::Stopped, 0, 1, {"List index out of bounds (4)"}},
+        {"missing.kvx", "", TOpenStatus::Unreadable, 0, 0, {}},
+    };
+    for (const auto& c : cases) {
+        const std::string path = c.bytes.empty() ? (dir / c.name).string() : Write(c.name, c.bytes);
+        auto doc = NewDocument();
+        const TOpenReport report = doc->Open(path);
+        EXPECT_EQ(report.status, c.status) << c.name;
+        EXPECT_EQ(report.problems, c.problems) << c.name;
+        EXPECT_EQ(doc->Graph().NodeCount(), c.nodes) << c.name;
+        EXPECT_EQ(doc->Path(), path) << c.name;
+        if (c.status == TOpenStatus::Unreadable) {
+            ASSERT_EQ(report.Messages().size(), 1u) << c.name;
+            EXPECT_NE(report.Messages()[0].find("missing.kvx"), std::string::npos);
+        } else {
+            EXPECT_EQ(report.Messages(), c.messages) << c.name;
+        }
+    }
+}

@@ -8,6 +8,7 @@
 #include "TestFiles.h"
 #include "model/DocumentText.h"
 #include "model/TextFile.h"
+#include "text/CodePage.h"
 #include "text/NumberFormat.h"
 
 using namespace cavora;
@@ -287,6 +288,9 @@ TEST(DocumentText, MalformedValuesStopTheReadKeepingWhatWasRead)
         {"<edge link='0;1' pad='1;1' length='12.5'/>",
          "'12.5' is not a valid floating point value", 2, 0},
         {"<edge link='0;1' pad='0;1'/>", "List index out of bounds (-1)", 2, 0},
+        // The most negative pin number is reported without overflowing.
+        {"<edge link='0;1' pad='-2147483648;1'/>", "List index out of bounds (-2147483649)", 2, 0},
+        {"<edge link='0;1' pad='1;-2147483648'/>", "List index out of bounds (-2147483649)", 2, 0},
         {"<edge link='0;1' pad='1;1' points='1;a;2'/>", "'a' is not a valid integer value", 2, 0},
         {"<source pad='2' f='1'/>", "List index out of bounds (2)", 2, 0},
         {"<source pad='0' f='482.25'/>", "'482.25' is not a valid floating point value", 2, 0},
@@ -360,4 +364,60 @@ TEST(DocumentText, BoundsOfCablePointsAndSelectedVertices)
     EXPECT_EQ(many.g.EdgeCount(), 80);
     ASSERT_EQ(many.g.selectedVertices.size(), static_cast<size_t>(kMaxSelectedVertices));
     EXPECT_EQ(many.g.selectedVertices.back(), (TVertexRef{69, 7}));
+}
+
+TEST(DocumentText, WithoutALibraryComponentsHaveThePinsTheDocumentNames)
+{
+    const std::string example = ReadBytes(CAVORA_FIXTURES "/documents/example.kvx");
+    std::string customer, description;
+    graph g(MakeGraphReader({{},
+                             [&](const std::string& s) { customer = s; },
+                             [&](const std::string& s) { description = s; },
+                             {}}));
+    g.Read(Cp1252ToUtf8(example));
+    EXPECT_EQ(g.ReadResult(), 0);
+    ASSERT_EQ(g.NodeCount(), 3);
+    ASSERT_EQ(g.EdgeCount(), 1);
+    // Pin 1 of the first component carries the source, pin 2 the cable; the second component
+    // is reached on pin 1 only.
+    const TGDNode& a = g.NodeAt(1)->Element();
+    ASSERT_EQ(a.pins.size(), 2u);
+    EXPECT_EQ(a.pins[0].state, kPinSource);
+    EXPECT_EQ(a.pins[1].state, kPinConnected);
+    EXPECT_EQ(g.NodeAt(2)->Element().pins.size(), 1u);
+    EXPECT_EQ(Utf8ToCp1252(DocumentText(g, customer, description)), example);
+
+    // A pin number no component can have still stops the read.
+    graph h(MakeGraphReader({}));
+    EXPECT_THROW(h.Read("<node id='5'><source pad='300' f='1'/></node>"), EListError);
+    h.Clear();
+    h.Read("<node id='5'/><node id='6'/><edge link='0;1' pad='256;1'/>");
+    EXPECT_EQ(h.EdgeCount(), 0);
+}
+
+// A pin that is both a cable end and a source keeps its rows, whichever came first, and the
+// reader counts the conflict; rewriting such a text is stable.
+TEST(DocumentText, SourcePinThatIsAlsoACableEndKeepsItsRows)
+{
+    const std::string cases[] = {
+        "<node id='12'><edge link='0;0' pad='1;2'/><source pad='0' alias='A' f='482' m='3' "
+        "l='80' sn='40'/></node>",
+        "<node id='12'><source pad='0' alias='A' f='482' m='3' l='80' sn='40'/></node>"
+        "<node id='34'/><edge link='0;1' pad='1;1' points='0' length='5' id='56'/>",
+    };
+    for (const std::string& text : cases) {
+        Doc first;
+        first.g.Read(text);
+        EXPECT_EQ(first.g.ReadResult(), 1) << text;
+        const TPin& pin = first.g.NodeAt(1)->Element().pins[0];
+        EXPECT_EQ(pin.state, kPinSource) << text;
+        ASSERT_EQ(pin.signals.size(), 1u) << text;
+        const std::string once = first.Text();
+        EXPECT_NE(once.find("<source pad='0' alias='A' f='482'"), std::string::npos) << once;
+
+        Doc second;
+        second.g.Read(once);
+        EXPECT_EQ(second.g.ReadResult(), 1) << once;
+        EXPECT_EQ(second.Text(), once);
+    }
 }

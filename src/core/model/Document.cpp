@@ -1,6 +1,7 @@
 #include "model/Document.h"
 
 #include "model/TextFile.h"
+#include "text/NumberFormat.h"
 
 namespace cavora {
 
@@ -12,9 +13,8 @@ std::string GraphErrorMessage(int problems)
 TDocument::TDocument(TDocumentContext context) : context_(std::move(context))
 {
     TReadContext read;
-    read.pinCount = [this](int id) -> std::optional<int> {
-        return context_.pinCount ? context_.pinCount(id) : std::nullopt;
-    };
+    // Without a lookup the reader gives components the pins the document names.
+    if (context_.pinCount) read.pinCount = context_.pinCount;
     read.setCustomer = [this](const std::string& s) { customer = s; };
     read.setDescription = [this](const std::string& s) { description = s; };
     read.message = [this](const std::string& s) {
@@ -22,6 +22,32 @@ TDocument::TDocument(TDocumentContext context) : context_(std::move(context))
     };
     graph_ = std::make_unique<graph>(MakeGraphReader(std::move(read)));
     history_.Push(*graph_);
+}
+
+std::vector<std::string> TOpenReport::Messages() const
+{
+    std::vector<std::string> messages;
+    if (!error.empty()) messages.push_back(error);
+    if (problems != 0) messages.push_back(GraphErrorMessage(problems));
+    return messages;
+}
+
+TOpenReport TDocument::Open(const std::string& path)
+{
+    TOpenReport report;
+    try {
+        report.problems = OpenFile(path);
+    } catch (const EFileError& e) {
+        report.status = TOpenStatus::Unreadable;
+        report.error = e.what();
+    } catch (const EConvertError& e) {
+        report.status = TOpenStatus::Stopped;
+        report.error = e.what();
+    } catch (const EListError& e) {
+        report.status = TOpenStatus::Stopped;
+        report.error = e.what();
+    }
+    return report;
 }
 
 int TDocument::LoadText(std::string_view text)

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/AnalysisRun.h"
 #include "model/DocumentText.h"
@@ -24,6 +25,22 @@ struct TDocumentContext {
 
 // "Graph Error: N" for a read that counted problems; empty when it counted none.
 std::string GraphErrorMessage(int problems);
+
+// How opening a document file went, as the program and the command-line tool both report it.
+enum class TOpenStatus {
+    Read,        // the whole text was read (the reader may still have counted problems)
+    Stopped,     // a malformed value stopped the reading; what came before it was kept
+    Unreadable,  // the file could not be read at all
+};
+
+struct TOpenReport {
+    TOpenStatus status = TOpenStatus::Read;
+    int problems = 0;
+    std::string error;  // why the reading stopped or the file could not be read
+
+    // What the user is told, in order: the error, then "Graph Error: N".
+    std::vector<std::string> Messages() const;
+};
 
 class TDocument {
 public:
@@ -51,6 +68,8 @@ public:
     // problem count. A file that cannot be read (EFileError) or holds a malformed value
     // (EConvertError, EListError) throws after the same steps, keeping what was read.
     int OpenFile(const std::string& path);
+    // OpenFile with its outcome reported instead of thrown.
+    TOpenReport Open(const std::string& path);
     // Title and path become the path, then the document text is written; throws EFileError.
     void SaveFile(const std::string& path);
 

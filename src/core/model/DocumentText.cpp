@@ -1,6 +1,7 @@
 #include "model/DocumentText.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 #include "text/CodePage.h"
 #include "text/NumberFormat.h"
@@ -178,22 +179,161 @@ std::string SelectionText(graph& g)
     return g.Write();
 }
 
-int ReadGraphText(graph& g, std::string_view text, const TReadContext& context)
-{
-    const int32_t dx = g.readDx;
-    const int32_t dy = g.readDy;
-    g.selection.Clear();
-    std::vector<TVertexRef> vertices;
-    int problems = 0;
-    node* last = nullptr;
+namespace {
 
-    auto addVertex = [&](TVertexRef v) {
-        if (static_cast<int>(vertices.size()) < kMaxSelectedVertices) vertices.push_back(v);
-    };
-    auto nodeAtPosition = [&](int position) {
-        if (position < 0 || position >= g.selection.Count()) throw EListError(position);
-        return g.selection[position];
-    };
+// A pin number of a cable or a source position names pin `number`; components whose pins
+// come from the document grow to hold it.
+constexpr int kMaxPins = 255;
+
+class TGraphTextReader {
+public:
+    TGraphTextReader(graph& g, const TReadContext& context) : g_(g), context_(context) {}
+
+    int Read(std::string_view text);
+
+private:
+    void ReadNode(const TXmlParser& p);
+    void ReadEdge(const TXmlParser& p);
+    void ReadSource(const TXmlParser& p);
+    node* NodeAtPosition(int position) const;
+    // Whether the component has at least `number` pins, growing one whose pins come from the
+    // document.
+    bool HasPin(node* v, int number);
+    // A pin that is both a cable end and a source stays a source, so that its rows are kept;
+    // the conflict is counted as a problem.
+    void Connect(TPin& pin);
+
+    graph& g_;
+    const TReadContext& context_;
+    int32_t dx_ = 0;
+    int32_t dy_ = 0;
+    int problems_ = 0;
+    node* last_ = nullptr;
+    std::vector<TVertexRef> vertices_;
+    // Components whose pin count the library does not give: their pins are the ones the
+    // document names.
+    std::unordered_set<const node*> pinsFromDocument_;
+};
+
+node* TGraphTextReader::NodeAtPosition(int position) const
+{
+    if (position < 0 || position >= g_.selection.Count()) throw EListError(position);
+    return g_.selection[position];
+}
+
+bool TGraphTextReader::HasPin(node* v, int number)
+{
+    auto& pins = v->Element().pins;
+    if (number <= static_cast<int>(pins.size())) return true;
+    if (number > kMaxPins || !pinsFromDocument_.contains(v)) return false;
+    pins.resize(static_cast<size_t>(number));
+    return true;
+}
+
+void TGraphTextReader::Connect(TPin& pin)
+{
+    if (pin.state == kPinSource) {
+        ++problems_;
+        return;
+    }
+    pin.state = kPinConnected;
+}
+
+void TGraphTextReader::ReadNode(const TXmlParser& p)
+{
+    const int32_t id = IntAttribute(p, "id");
+    std::string nodeText = p.Value("text");
+    for (char& c : nodeText)
+        if (c == kVerticalTab) c = '\n';
+    const int32_t y = Offset(IntAttribute(p, "y"), dy_);
+    const int32_t x = Offset(IntAttribute(p, "x"), dx_);
+    const int32_t type = IntAttribute(p, "type");
+    auto el = std::make_unique<TGDNode>(type, x, y, id, std::move(nodeText));
+    el->SetR(IntAttribute(p, "r"));
+    el->pins.clear();
+    bool fromDocument = false;
+    if (type == kNodeComponent) {
+        if (context_.pinCount) {
+            if (const std::optional<int> n = context_.pinCount(id))
+                el->ResetPins(std::min(*n, kMaxPins));
+        } else {
+            // Without a library every component has the pins its cables and sources name.
+            fromDocument = true;
+        }
+        const auto items = SplitValueList(p.Value("regulation"));
+        for (size_t k = 0; k < kRegulationGroups; ++k)
+            el->regulation[k] = static_cast<uint8_t>(IntItem(items, k) & 0xFF);
+    } else if (type == kNodePartList || type == kNodePage) {
+        el->q = RealItem(SplitValueList(p.Value("q")), 0);
+    }
+    last_ = g_.AddNode(std::move(el));
+    if (fromDocument) pinsFromDocument_.insert(last_);
+    g_.selection.Add(last_);
+}
+
+void TGraphTextReader::ReadEdge(const TXmlParser& p)
+{
+    const auto link = SplitValueList(p.Value("link"));
+    node* a = NodeAtPosition(IntItem(link, 0));
+    node* b = NodeAtPosition(IntItem(link, 1));
+    const int32_t id = IntAttribute(p, "id");
+    const auto points = SplitValueList(p.Value("points"));
+    // Interior vertices beyond what a cable can hold are ignored.
+    const int n = std::clamp(IntItem(points, 0), 0, kMaxCablePoints - 2);
+    const auto pad = SplitValueList(p.Value("pad"));
+    const int32_t fromPin = IntItem(pad, 0);
+    const int32_t toPin = IntItem(pad, 1);
+    TPoint pts[kMaxCablePoints]{};
+    for (int i = 0; i < n; ++i) {
+        pts[i + 1].x = Offset(IntItem(points, 2 * i + 1), dx_);
+        pts[i + 1].y = Offset(IntItem(points, 2 * i + 2), dy_);
+    }
+    if (!HasPin(a, fromPin) || !HasPin(b, toPin)) return;
+    const double length = RealItem(SplitValueList(p.Value("length")), 0);
+    if (toPin != 0) {
+        // A cable joins two pins; a pin number below 1 names no pin. The index is reported
+        // in 64 bits so that the most negative pin number cannot overflow.
+        if (fromPin < 1) throw EListError(static_cast<long long>(fromPin) - 1);
+        if (toPin < 1) throw EListError(static_cast<long long>(toPin) - 1);
+    }
+    g_.AddEdge(a, b, std::make_unique<TGDEdge>(fromPin, toPin, n + 2, pts, length, id));
+    if (toPin != 0) {
+        Connect(a->Element().pins[static_cast<size_t>(fromPin - 1)]);
+        Connect(b->Element().pins[static_cast<size_t>(toPin - 1)]);
+        // The new cable is the last one.
+        const int cable = g_.EdgeCount();
+        for (int i = 1; i <= n; ++i)
+            if (static_cast<int>(vertices_.size()) < kMaxSelectedVertices)
+                vertices_.push_back({cable, i});
+    }
+}
+
+void TGraphTextReader::ReadSource(const TXmlParser& p)
+{
+    if (last_ == nullptr) {
+        ++problems_;
+        return;
+    }
+    const int position = IntItem(SplitValueList(p.Value("pad")), 0);
+    if (position < 0 || !HasPin(last_, position + 1)) throw EListError(position);
+    TXS xs;
+    xs.user = 1;
+    xs.alias = p.Value("alias");
+    xs.f = RealItem(SplitValueList(p.Value("f")), 0);
+    xs.m = IntItem(SplitValueList(p.Value("m")), 0);
+    xs.l = RealItem(SplitValueList(p.Value("l")), 0);
+    xs.sn = RealItem(SplitValueList(p.Value("sn")), 0);
+    TPin& pin = last_->Element().pins[static_cast<size_t>(position)];
+    if (pin.state == kPinConnected) ++problems_;
+    pin.state = kPinSource;
+    pin.signals.push_back(std::move(xs));
+}
+
+int TGraphTextReader::Read(std::string_view text)
+{
+    dx_ = g_.readDx;
+    dy_ = g_.readDy;
+    g_.selection.Clear();
 
     TXmlParser p;
     p.LoadFromBuffer(text);
@@ -202,100 +342,32 @@ int ReadGraphText(graph& g, std::string_view text, const TReadContext& context)
             const TPartType kind = p.CurPartType();
             if (kind == ptStartTag || kind == ptEmptyTag) {
                 const std::string& name = p.CurName();
-                if (name == "node") {
-                    const int32_t id = IntAttribute(p, "id");
-                    std::string nodeText = p.Value("text");
-                    for (char& c : nodeText)
-                        if (c == kVerticalTab) c = '\n';
-                    const int32_t y = Offset(IntAttribute(p, "y"), dy);
-                    const int32_t x = Offset(IntAttribute(p, "x"), dx);
-                    const int32_t type = IntAttribute(p, "type");
-                    auto el = std::make_unique<TGDNode>(type, x, y, id, std::move(nodeText));
-                    el->SetR(IntAttribute(p, "r"));
-                    el->pins.clear();
-                    if (type == kNodeComponent) {
-                        const std::optional<int> n =
-                            context.pinCount ? context.pinCount(id) : std::nullopt;
-                        if (n) el->ResetPins(std::min(*n, 255));
-                        const auto items = SplitValueList(p.Value("regulation"));
-                        for (size_t k = 0; k < kRegulationGroups; ++k)
-                            el->regulation[k] = static_cast<uint8_t>(IntItem(items, k) & 0xFF);
-                    } else if (type == kNodePartList || type == kNodePage) {
-                        el->q = RealItem(SplitValueList(p.Value("q")), 0);
-                    }
-                    last = g.AddNode(std::move(el));
-                    g.selection.Add(last);
-                } else if (name == "edge") {
-                    const auto link = SplitValueList(p.Value("link"));
-                    node* a = nodeAtPosition(IntItem(link, 0));
-                    node* b = nodeAtPosition(IntItem(link, 1));
-                    const int32_t id = IntAttribute(p, "id");
-                    const auto points = SplitValueList(p.Value("points"));
-                    // Interior vertices beyond what a cable can hold are ignored.
-                    const int n = std::clamp(IntItem(points, 0), 0, kMaxCablePoints - 2);
-                    const auto pad = SplitValueList(p.Value("pad"));
-                    const int32_t fromPin = IntItem(pad, 0);
-                    const int32_t toPin = IntItem(pad, 1);
-                    TPoint pts[kMaxCablePoints]{};
-                    for (int i = 0; i < n; ++i) {
-                        pts[i + 1].x = Offset(IntItem(points, 2 * i + 1), dx);
-                        pts[i + 1].y = Offset(IntItem(points, 2 * i + 2), dy);
-                    }
-                    const auto& pinsA = a->Element().pins;
-                    const auto& pinsB = b->Element().pins;
-                    if (static_cast<int>(pinsA.size()) < fromPin ||
-                        static_cast<int>(pinsB.size()) < toPin)
-                        continue;
-                    const double length = RealItem(SplitValueList(p.Value("length")), 0);
-                    if (toPin != 0) {
-                        // A cable joins two pins; a pin number below 1 names no pin.
-                        if (fromPin < 1) throw EListError(fromPin - 1);
-                        if (toPin < 1) throw EListError(toPin - 1);
-                    }
-                    edge* e = g.AddEdge(
-                        a, b, std::make_unique<TGDEdge>(fromPin, toPin, n + 2, pts, length, id));
-                    if (toPin != 0) {
-                        a->Element().pins[static_cast<size_t>(fromPin - 1)].state = kPinConnected;
-                        b->Element().pins[static_cast<size_t>(toPin - 1)].state = kPinConnected;
-                        const int cable = g.EdgeNumber(e);
-                        for (int i = 1; i <= n; ++i) addVertex({cable, i});
-                    }
-                } else if (name == "source") {
-                    if (last == nullptr) {
-                        ++problems;
-                        continue;
-                    }
-                    auto& pins = last->Element().pins;
-                    const int position = IntItem(SplitValueList(p.Value("pad")), 0);
-                    if (position < 0 || position >= static_cast<int>(pins.size()))
-                        throw EListError(position);
-                    TXS xs;
-                    xs.user = 1;
-                    xs.alias = p.Value("alias");
-                    xs.f = RealItem(SplitValueList(p.Value("f")), 0);
-                    xs.m = IntItem(SplitValueList(p.Value("m")), 0);
-                    xs.l = RealItem(SplitValueList(p.Value("l")), 0);
-                    xs.sn = RealItem(SplitValueList(p.Value("sn")), 0);
-                    TPin& pin = pins[static_cast<size_t>(position)];
-                    pin.state = kPinSource;
-                    pin.signals.push_back(std::move(xs));
-                }
+                if (name == "node") ReadNode(p);
+                else if (name == "edge") ReadEdge(p);
+                else if (name == "source") ReadSource(p);
             } else if (kind == ptContent) {
                 if (p.CurName() == "customer") {
-                    if (context.setCustomer) context.setCustomer(p.CurContent());
+                    if (context_.setCustomer) context_.setCustomer(p.CurContent());
                 } else if (p.CurName() == "description") {
-                    if (context.setDescription) context.setDescription(p.CurContent());
+                    if (context_.setDescription) context_.setDescription(p.CurContent());
                 }
             } else if (kind != ptEndTag) {
-                if (context.message) context.message("* DEFAULT DECODE *");
+                if (context_.message) context_.message("* DEFAULT DECODE *");
             }
         }
     } catch (...) {
-        g.selectedVertices = std::move(vertices);
+        g_.selectedVertices = std::move(vertices_);
         throw;
     }
-    g.selectedVertices = std::move(vertices);
-    return problems;
+    g_.selectedVertices = std::move(vertices_);
+    return problems_;
+}
+
+}  // namespace
+
+int ReadGraphText(graph& g, std::string_view text, const TReadContext& context)
+{
+    return TGraphTextReader(g, context).Read(text);
 }
 
 TGraphReader MakeGraphReader(TReadContext context)
