@@ -1,0 +1,23 @@
+// The symbol compiler on arbitrary text. The byte code it writes must be walkable to its very
+// end, and must come back unchanged through the decompiler once one trip has filled in the
+// defaults (a zero ry or grid value is left out when written and reads back as the default).
+#include <string>
+
+#include "FuzzCheck.h"
+#include "symbols/Symbols.h"
+
+using namespace cavora;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string code = CompileSymbol(fuzz::AsText(data, size));
+
+    size_t pos = 0;
+    while (const int length = SymbolCommandLength(code, pos)) pos += static_cast<size_t>(length);
+    fuzz::Check(pos == code.size(), "the walk stops inside compiled code", code);
+
+    const std::string once = CompileSymbol(DecompileSymbol(code));
+    const std::string text = DecompileSymbol(once);
+    fuzz::Check(CompileSymbol(text) == once, "decompiled code compiles to other bytes", text);
+    return 0;
+}
