@@ -1,6 +1,5 @@
 // Building the library from its text source, and checking a library file.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>

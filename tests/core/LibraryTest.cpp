@@ -1,6 +1,5 @@
 // The library reader on the fixture library, built from tests/fixtures/library.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -66,6 +65,7 @@ std::string LibraryTest::buildError_;
 TEST_F(LibraryTest, OpensTheFixtureAndReadsTheVersionRow)
 {
     EXPECT_TRUE(lib_.IsOpen());
+    EXPECT_EQ(lib_.OpenFailure(), TLibraryFailure::None);
     EXPECT_EQ(lib_.Version(), "1.50");
     EXPECT_EQ(lib_.Date(), "15/03/2024");
     EXPECT_EQ(lib_.Options().rfind("[General]\r\nRule=1\r\nCable=100\r\n", 0), 0u) << lib_.Options();
@@ -75,18 +75,27 @@ TEST_F(LibraryTest, OpensTheFixtureAndReadsTheVersionRow)
 
 TEST_F(LibraryTest, RefusesEveryOtherVersion)
 {
-    const char* updates[] = {
-        "UPDATE tOptions SET Version='1.5'", "UPDATE tOptions SET Version='1.60'",
-        "UPDATE tOptions SET Version=''",
-        "UPDATE tOptions SET Version='1.50 '", "DELETE FROM tOptions",
+    const struct {
+        const char* sql;
+        const char* version;  // what Version() still tells after the refusal
+    } cases[] = {
+        {"UPDATE tOptions SET Version='1.5'", "1.5"},
+        {"UPDATE tOptions SET Version='1.60'", "1.60"},
+        {"UPDATE tOptions SET Version=''", ""},
+        {"UPDATE tOptions SET Version='1.50 '", "1.50 "},
+        {"DELETE FROM tOptions", ""},
+        // The version is judged before the tables: another version may have other ones.
+        {"UPDATE tOptions SET Version='1.40'; DROP TABLE taBands", "1.40"},
     };
-    for (const char* sql : updates) {
+    for (const auto& c : cases) {
         const fs::path copy = Copy("version.idb");
-        Exec(copy, sql);
+        Exec(copy, c.sql);
         TLibrary lib;
-        EXPECT_FALSE(lib.Open(copy.string())) << sql;
-        EXPECT_FALSE(lib.IsOpen()) << sql;
-        EXPECT_EQ(lib.Error(), "versione libreria incompatibile") << sql;
+        EXPECT_FALSE(lib.Open(copy.string())) << c.sql;
+        EXPECT_FALSE(lib.IsOpen()) << c.sql;
+        EXPECT_EQ(lib.OpenFailure(), TLibraryFailure::Refused) << c.sql;
+        EXPECT_EQ(lib.Error(), "versione libreria incompatibile") << c.sql;
+        EXPECT_EQ(lib.Version(), c.version) << c.sql;
         EXPECT_FALSE(lib.FindArticle(10).has_value());
     }
 }
@@ -99,18 +108,21 @@ TEST_F(LibraryTest, UnusableFilesGiveAMessageNamingTheFile)
     const fs::path empty = dir_->Path() / "empty.idb";
     std::ofstream{empty};
 
+    using enum TLibraryFailure;
     struct Case {
         fs::path file;
         std::string sql;        // applied to a copy of the fixture when not empty
         std::string expected;   // part of the message besides the file name
+        TLibraryFailure failure;
     } cases[] = {
-        {missing, "", "non trovata"},
-        {text, "", "non è una libreria valida"},
-        {empty, "", "manca la tabella tOptions"},
-        {dir_->Path(), "", "non è un file"},
-        {"", "DROP TABLE taBands", "manca la tabella taBands"},
-        {"", "DROP TABLE tOptions", "manca la tabella tOptions"},
-        {"", "ALTER TABLE taArticles DROP COLUMN PriceBase", "non è una libreria valida"},
+        {missing, "", "non trovata", Missing},
+        {text, "", "non è una libreria valida", Unreadable},
+        {empty, "", "manca la tabella tOptions", Unreadable},
+        {dir_->Path(), "", "non è un file", Unreadable},
+        {"", "DROP TABLE taBands", "manca la tabella taBands", Unreadable},
+        {"", "DROP TABLE tOptions", "manca la tabella tOptions", Unreadable},
+        {"", "ALTER TABLE taArticles DROP COLUMN PriceBase", "non è una libreria valida",
+         Unreadable},
     };
     for (auto& c : cases) {
         if (!c.sql.empty()) {
@@ -120,14 +132,19 @@ TEST_F(LibraryTest, UnusableFilesGiveAMessageNamingTheFile)
         TLibrary lib;
         EXPECT_FALSE(lib.Open(c.file.string())) << c.file;
         EXPECT_FALSE(lib.IsOpen());
+        EXPECT_EQ(lib.OpenFailure(), c.failure) << lib.Error();
         EXPECT_NE(lib.Error().find("'" + c.file.string() + "'"), std::string::npos) << lib.Error();
         EXPECT_NE(lib.Error().find(c.expected), std::string::npos) << lib.Error();
     }
     // Opening never creates the missing file, nor its folder.
     EXPECT_FALSE(fs::exists(missing.parent_path()));
-    // A failed open leaves a library closed that was open before.
+    // A failed open leaves a library closed that was open before; the next good one clears
+    // the failure.
     EXPECT_FALSE(lib_.Open(missing.string()));
     EXPECT_FALSE(lib_.IsOpen());
+    EXPECT_EQ(lib_.OpenFailure(), Missing);
+    ASSERT_TRUE(lib_.Open(Built().string())) << lib_.Error();
+    EXPECT_EQ(lib_.OpenFailure(), None);
 }
 
 TEST_F(LibraryTest, ComponentResponseOrdersTheBandsByTheirLowerEdge)
@@ -340,13 +357,14 @@ TEST_F(LibraryTest, AFailedWriteReportsAndChangesNothing)
     const fs::path copy = Copy("locked.idb");
     TLibrary lib;
     ASSERT_TRUE(lib.Open(copy.string())) << lib.Error();
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(copy.string().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    EXPECT_FALSE(lib.SaveSharedSymbol({1, "Cambiato", "x"}));
-    EXPECT_NE(lib.Error().find("Impossibile salvare il simbolo"), std::string::npos) << lib.Error();
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    {
+        // Another connection holds the file.
+        TSqlDatabase other(copy.string(), TSqlOpen::ReadWrite);
+        TSqlTransaction lock(other, TSqlTransaction::Exclusive);
+        EXPECT_FALSE(lib.SaveSharedSymbol({1, "Cambiato", "x"}));
+        EXPECT_NE(lib.Error().find("Impossibile salvare il simbolo"), std::string::npos)
+            << lib.Error();
+    }
     EXPECT_EQ(lib.FindSharedSymbol(1)->Description, "Triangolo amplificatore");
     // The connection is still usable afterwards.
     EXPECT_TRUE(lib.SaveSharedSymbol({1, "Cambiato", "x"})) << lib.Error();

@@ -1,7 +1,6 @@
 // The library shipped with the program (data/library): what the rest of the program takes
 // for granted about its contents, checked on a fresh build of the source.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +15,7 @@
 #include "app/Settings.h"
 #include "library/Library.h"
 #include "library/LibraryBuilder.h"
+#include "library/Sqlite.h"
 #include "symbols/Symbols.h"
 
 using namespace cavora;
@@ -80,17 +80,10 @@ protected:
     static std::vector<TArticle> AllArticles()
     {
         std::vector<TArticle> out;
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(file_->c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            sqlite3_close(db);
-            return out;
-        }
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, "SELECT ID FROM taArticles ORDER BY ID", -1, &s, nullptr);
         std::vector<int> ids;
-        while (sqlite3_step(s) == SQLITE_ROW) ids.push_back(sqlite3_column_int(s, 0));
-        sqlite3_finalize(s);
-        sqlite3_close(db);
+        TSqlDatabase db(*file_, TSqlOpen::ReadOnly);
+        TSqlStatement s(db, "SELECT ID FROM taArticles ORDER BY ID");
+        while (s.Step()) ids.push_back(s.Int(0));
         for (const int id : ids) {
             if (auto a = Lib().FindArticle(id)) out.push_back(*a);
         }

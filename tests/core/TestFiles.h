@@ -2,13 +2,14 @@
 // Files for the tests: a temporary folder that goes away with the test, whole-file reads and
 // writes, a statement run on a library file.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+
+#include "library/Sqlite.h"
 
 namespace cavora::test {
 
@@ -50,14 +51,12 @@ inline void WriteBytes(const std::filesystem::path& p, const std::string& bytes)
 // Changes a library file behind the reader's back.
 inline void ExecSql(const std::filesystem::path& file, const std::string& sql)
 {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
-    char* msg = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg);
-    const std::string why = msg ? msg : "";
-    sqlite3_free(msg);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << why;
+    try {
+        TSqlDatabase db(file.string(), TSqlOpen::Create);
+        db.Exec(sql);
+    } catch (const ESqlError& e) {
+        FAIL() << file << ": " << e.what();
+    }
 }
 
 }  // namespace cavora::test

@@ -1,5 +1,6 @@
 #include "app/Settings.h"
 #include "library/LibraryBuilder.h"
+#include "library/Sqlite.h"
 #include "model/Document.h"
 #include "ui/analysis/AnalysisPage.h"
 #include "ui/app/MainWindow.h"
@@ -26,8 +27,6 @@
 
 #include <deque>
 #include <memory>
-
-#include <sqlite3.h>
 
 using namespace cavora;
 
@@ -178,11 +177,14 @@ private Q_SLOTS:
             path = dir_.path() + QStringLiteral("/old.idb");
             QFile::remove(path);
             QVERIFY(QFile::copy(library_, path));
-            sqlite3* db = nullptr;
-            QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-            const QByteArray sql = "UPDATE tOptions SET Version='" + version.toUtf8() + "'";
-            QCOMPARE(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-            sqlite3_close(db);
+            try {
+                TSqlDatabase db(path.toStdString(), TSqlOpen::ReadWrite);
+                TSqlStatement(db, "UPDATE tOptions SET Version=:version")
+                    .Bind(":version", version.toStdString())
+                    .Run();
+            } catch (const ESqlError& e) {
+                QFAIL(e.what());
+            }
         }
         QSettings(QSettings::NativeFormat, QSettings::UserScope, "Brevant", "Cavora")
             .setValue("MRUFile", "/x/keep.kvx\r\n");

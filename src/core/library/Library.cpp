@@ -1,7 +1,5 @@
 #include "library/Library.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -10,7 +8,9 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <stdexcept>
 #include <system_error>
+#include <variant>
 
 #include "library/LibrarySchema.h"
 
@@ -105,34 +105,20 @@ std::string FrequencyKey(double f)
     return std::string(buf, res.ptr);
 }
 
-bool SameName(std::string_view a, std::string_view b)
+// SQL function str(x), as Jet has it.
+std::optional<std::string> SqlStr(const TSqlArg& arg)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
+    if (const auto* n = std::get_if<long long>(&arg))
+        return *n < 0 ? std::to_string(*n) : " " + std::to_string(*n);
+    if (const auto* x = std::get_if<double>(&arg)) return JetStr(*x);
+    if (std::holds_alternative<std::monostate>(arg)) return std::nullopt;
+    throw std::invalid_argument("str: argomento non numerico");
 }
 
-// SQL function str(x), as Jet has it.
-void SqlStr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+std::string Lower(std::string s)
 {
-    if (argc != 1) return sqlite3_result_null(ctx);
-    sqlite3_value* v = argv[0];
-    switch (sqlite3_value_numeric_type(v)) {
-    case SQLITE_NULL:
-        return sqlite3_result_null(ctx);
-    case SQLITE_INTEGER: {
-        const sqlite3_int64 n = sqlite3_value_int64(v);
-        std::string s = n < 0 ? std::to_string(n) : " " + std::to_string(n);
-        return sqlite3_result_text(ctx, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-    }
-    case SQLITE_FLOAT: {
-        const std::string s = JetStr(sqlite3_value_double(v));
-        return sqlite3_result_text(ctx, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-    }
-    default:
-        return sqlite3_result_error(ctx, "str: argomento non numerico", -1);
-    }
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
 }
 
 }  // namespace
@@ -192,97 +178,9 @@ std::string FindLibraryFile(const std::string& executableDir)
     return {};
 }
 
-// ---- A prepared statement kept for the life of the connection ----------------------------
-
-class TLibrary::TStatement {
-public:
-    explicit TStatement(sqlite3_stmt* stmt) : stmt_(stmt) {}
-    ~TStatement() { sqlite3_finalize(stmt_); }
-    TStatement(const TStatement&) = delete;
-    TStatement& operator=(const TStatement&) = delete;
-
-    // Every use starts from a clean statement, so a result set left half read by an earlier
-    // caller never leaks into the next answer.
-    TStatement& Start()
-    {
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
-        return *this;
-    }
-    TStatement& Bind(const char* name, int value)
-    {
-        sqlite3_bind_int(stmt_, Index(name), value);
-        return *this;
-    }
-    TStatement& Bind(const char* name, std::string_view text)
-    {
-        sqlite3_bind_text(stmt_, Index(name), text.data(), static_cast<int>(text.size()),
-                          SQLITE_TRANSIENT);
-        return *this;
-    }
-    TStatement& BindBlob(const char* name, std::string_view bytes)
-    {
-        // A zero-length blob, not Null: an empty symbol draws nothing.
-        sqlite3_bind_blob(stmt_, Index(name), bytes.empty() ? "" : bytes.data(),
-                          static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    // True on a row; false at the end or on an error (then rc() tells which).
-    bool Next()
-    {
-        rc_ = sqlite3_step(stmt_);
-        if (rc_ == SQLITE_ROW) return true;
-        sqlite3_reset(stmt_);
-        return false;
-    }
-    bool Failed() const { return rc_ != SQLITE_ROW && rc_ != SQLITE_DONE; }
-    int Rc() const { return rc_; }
-
-    bool IsNull(int i) const { return sqlite3_column_type(stmt_, i) == SQLITE_NULL; }
-    int Int(int i) const { return sqlite3_column_int(stmt_, i); }
-    double Real(int i) const { return sqlite3_column_double(stmt_, i); }
-    std::optional<int> OptInt(int i) const
-    {
-        return IsNull(i) ? std::nullopt : std::optional<int>(Int(i));
-    }
-    std::optional<double> OptReal(int i) const
-    {
-        return IsNull(i) ? std::nullopt : std::optional<double>(Real(i));
-    }
-    std::string Text(int i) const
-    {
-        const auto* p = sqlite3_column_text(stmt_, i);
-        return p ? std::string(reinterpret_cast<const char*>(p),
-                               static_cast<size_t>(sqlite3_column_bytes(stmt_, i)))
-                 : std::string();
-    }
-    std::string Blob(int i) const
-    {
-        const void* p = sqlite3_column_blob(stmt_, i);
-        return p ? std::string(static_cast<const char*>(p),
-                               static_cast<size_t>(sqlite3_column_bytes(stmt_, i)))
-                 : std::string();
-    }
-    // Column position by name, without regard to case; -1 when absent.
-    int Column(std::string_view name) const
-    {
-        const int n = sqlite3_column_count(stmt_);
-        for (int i = 0; i < n; ++i) {
-            if (SameName(sqlite3_column_name(stmt_, i), name)) return i;
-        }
-        return -1;
-    }
-
-private:
-    int Index(const char* name) const { return sqlite3_bind_parameter_index(stmt_, name); }
-
-    sqlite3_stmt* stmt_;
-    int rc_ = SQLITE_DONE;
-};
-
 namespace {
 
-TArticle ReadArticle(const auto& q)
+TArticle ReadArticle(const TSqlStatement& q)
 {
     TArticle a;
     a.ID = q.Int(0);
@@ -306,7 +204,7 @@ TArticle ReadArticle(const auto& q)
 
 // "SELECT *" gives the columns in the table's order, which a converted library need not
 // share with ours: read them by name.
-TModulation ReadModulation(const auto& q)
+TModulation ReadModulation(const TSqlStatement& q)
 {
     TModulation m;
     auto real = [&](std::string_view name) {
@@ -339,8 +237,11 @@ TLibrary::~TLibrary() { Close(); }
 void TLibrary::Close()
 {
     statements_.clear();
-    if (db_) sqlite3_close(db_);
-    db_ = nullptr;
+    try {
+        db_.Close();
+    } catch (const ESqlError&) {
+        // Every statement is gone, so SQLite has nothing to refuse for; closed regardless.
+    }
     ClearCaches();
 }
 
@@ -350,112 +251,86 @@ bool TLibrary::Fail(const std::string& message)
     return false;
 }
 
+bool TLibrary::FailOpen(TLibraryFailure failure, const std::string& message)
+{
+    Close();
+    failure_ = failure;
+    return Fail(message);
+}
+
 bool TLibrary::Open(const std::string& path)
 {
     Close();
     path_ = path;
     error_.clear();
+    failure_ = TLibraryFailure::None;
     version_.clear();
     date_.clear();
     options_.clear();
 
+    using enum TLibraryFailure;
     const std::string quoted = "'" + path + "'";
     std::error_code ec;
-    if (!fs::exists(path, ec)) return Fail("Libreria non trovata: " + quoted);
-    if (!fs::is_regular_file(path, ec)) return Fail("La libreria " + quoted + " non è un file");
+    if (!fs::exists(path, ec)) return FailOpen(Missing, "Libreria non trovata: " + quoted);
+    if (!fs::is_regular_file(path, ec))
+        return FailOpen(Unreadable, "La libreria " + quoted + " non è un file");
 
-    // No SQLITE_OPEN_CREATE: a file that vanished meanwhile must not come back empty.
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        const std::string why = db ? sqlite3_errmsg(db) : "memoria esaurita";
-        sqlite3_close(db);
-        return Fail("Impossibile aprire la libreria " + quoted + ": " + why);
+    try {
+        // Not TSqlOpen::Create: a file that vanished meanwhile must not come back empty.
+        db_.Open(path, TSqlOpen::ReadWrite);
+    } catch (const ESqlError& e) {
+        return FailOpen(Unreadable, "Impossibile aprire la libreria " + quoted + ": " + e.what());
     }
-    auto refuse = [&](const std::string& message) {
-        sqlite3_close(db);
-        return Fail(message);
-    };
-    auto invalid = [&]() {
-        return refuse("Il file " + quoted + " non è una libreria valida: " + sqlite3_errmsg(db));
-    };
-
-    // The tables present (this is also the first read, so it is where a file that is not a
-    // database shows itself).
-    std::set<std::string> tables;
-    {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table'", -1, &s,
-                               nullptr) != SQLITE_OK)
-            return invalid();
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            std::string name(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-            std::transform(name.begin(), name.end(), name.begin(),
-                           [](unsigned char c) { return std::tolower(c); });
-            tables.insert(name);
+    try {
+        // The tables present (this is also the first read, so it is where a file that is not
+        // a database shows itself).
+        std::set<std::string> tables;
+        {
+            TSqlStatement list(db_, "SELECT name FROM sqlite_master WHERE type='table'");
+            while (list.Step()) tables.insert(Lower(list.Text(0)));
         }
-        sqlite3_finalize(s);
-        if (rc != SQLITE_DONE) return invalid();
-    }
-    auto missingTable = [&]() -> std::string {
+        std::string missing;
         for (auto t : kLibraryTables) {
-            std::string lower(t);
-            std::transform(lower.begin(), lower.end(), lower.begin(),
-                           [](unsigned char c) { return std::tolower(c); });
-            if (!tables.count(lower)) return std::string(t);
+            if (!tables.count(Lower(std::string(t)))) {
+                missing = t;
+                break;
+            }
         }
-        return {};
-    };
-    const std::string missing = missingTable();
-    if (missing == "tOptions")
-        return refuse("Nella libreria " + quoted + " manca la tabella tOptions");
+        if (missing == "tOptions")
+            return FailOpen(Unreadable, "Nella libreria " + quoted + " manca la tabella tOptions");
 
-    // The version row comes first: a library of another version may hold other tables.
-    {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT Version, Date, Options FROM tOptions LIMIT 1", -1, &s,
-                               nullptr) != SQLITE_OK)
-            return invalid();
-        const int rc = sqlite3_step(s);
-        auto text = [&](int i) {
-            const auto* p = sqlite3_column_text(s, i);
-            return p ? std::string(reinterpret_cast<const char*>(p)) : std::string();
-        };
-        if (rc == SQLITE_ROW) {
-            version_ = text(0);
-            date_ = text(1);
-            options_ = text(2);
+        // The version row comes first: a library of another version may hold other tables.
+        {
+            TSqlStatement q(db_, "SELECT Version, Date, Options FROM tOptions LIMIT 1");
+            if (q.Step()) {
+                version_ = q.Text(0);
+                date_ = q.Text(1);
+                options_ = q.Text(2);
+            }
         }
-        sqlite3_finalize(s);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return invalid();
+        if (version_ != kLibraryVersion)
+            return FailOpen(Refused, "versione libreria incompatibile");
+
+        if (!missing.empty())
+            return FailOpen(Unreadable,
+                            "Nella libreria " + quoted + " manca la tabella " + missing);
+
+        db_.AddFunction("str", SqlStr);
+        // Everything is prepared now, once: a table lacking a field is found here rather than
+        // in the middle of an analysis.
+        statements_.reserve(sCount);
+        for (const char* sql : kStatementText)
+            statements_.emplace_back(db_, sql, TSqlPrepare::Persistent);
+    } catch (const ESqlError& e) {
+        return FailOpen(Unreadable,
+                        "Il file " + quoted + " non è una libreria valida: " + e.what());
     }
-    if (version_ != kLibraryVersion) return refuse("versione libreria incompatibile");
-
-    if (!missing.empty())
-        return refuse("Nella libreria " + quoted + " manca la tabella " + missing);
-
-    sqlite3_create_function_v2(db, "str", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                               SqlStr, nullptr, nullptr, nullptr);
-
-    // Everything is prepared now, once: a table lacking a field is found here rather than
-    // in the middle of an analysis.
-    std::vector<std::unique_ptr<TStatement>> statements;
-    for (const char* sql : kStatementText) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
-            statements.clear();
-            return invalid();
-        }
-        statements.push_back(std::make_unique<TStatement>(s));
-    }
-    db_ = db;
-    statements_ = std::move(statements);
     return true;
 }
 
-TLibrary::TStatement& TLibrary::Stmt(int which)
+TSqlStatement& TLibrary::Stmt(int which)
 {
-    return statements_[static_cast<size_t>(which)]->Start();
+    return statements_[static_cast<size_t>(which)].Reset();
 }
 
 void TLibrary::ClearCaches()
@@ -469,12 +344,18 @@ void TLibrary::ClearCaches()
     articleNameCache_.clear();
 }
 
-// Runs a read to its end; a failed step keeps the rows read so far and the message.
-void TLibrary::ReadRows(TStatement& q, const std::function<void()>& onRow)
+void TLibrary::Read(int which, const TBinder& bind, const TRowReader& onRow)
 {
-    while (q.Next()) onRow();
-    if (q.Failed())
-        error_ = "Errore di lettura della libreria '" + path_ + "': " + sqlite3_errmsg(db_);
+    if (!db_.IsOpen()) return;
+    try {
+        // Every use starts from a clean statement, so a result left half read by an earlier
+        // caller never leaks into the next answer.
+        TSqlStatement& q = Stmt(which);
+        if (bind) bind(q);
+        while (q.Step()) onRow(q);
+    } catch (const ESqlError& e) {
+        error_ = "Errore di lettura della libreria '" + path_ + "': " + e.what();
+    }
 }
 
 // ---- Statements ------------------------------------------------------------------------------
@@ -482,64 +363,63 @@ void TLibrary::ReadRows(TStatement& q, const std::function<void()>& onRow)
 std::vector<TResponseRow> TLibrary::ComponentResponse(int idArticle, int c)
 {
     std::vector<TResponseRow> rows;
-    if (!db_) return rows;
-    auto& q = Stmt(sResponse).Bind(":_C", c).Bind(":_IDArticle", idArticle);
-    ReadRows(q, [&] { rows.push_back({q.Real(0), q.Real(1), q.Int(2), q.Int(3), q.Real(4),
-                                        q.OptReal(5), q.Int(6)}); });
+    Read(sResponse, [&](TSqlStatement& q) { q.Bind(":_C", c).Bind(":_IDArticle", idArticle); },
+         [&](const TSqlStatement& q) {
+             rows.push_back({q.Real(0), q.Real(1), q.Int(2), q.Int(3), q.Real(4), q.OptReal(5),
+                             q.Int(6)});
+         });
     return rows;
 }
 
 std::vector<TAttenuationRow> TLibrary::CableAttenuation(int idArticle)
 {
     std::vector<TAttenuationRow> rows;
-    if (!db_) return rows;
-    auto& q = Stmt(sAttenuation).Bind(":_IDArticle", idArticle);
-    ReadRows(q, [&] { rows.push_back({q.Real(0), q.Real(1)}); });
+    Read(sAttenuation, [&](TSqlStatement& q) { q.Bind(":_IDArticle", idArticle); },
+         [&](const TSqlStatement& q) { rows.push_back({q.Real(0), q.Real(1)}); });
     return rows;
 }
 
 std::vector<TDesignCandidateRow> TLibrary::DesignCandidates()
 {
     std::vector<TDesignCandidateRow> rows;
-    if (!db_) return rows;
-    auto& q = Stmt(sDesignCandidates);
-    ReadRows(q, [&] { rows.push_back({q.Int(0), q.OptInt(1), q.Int(2), q.Real(3)}); });
+    Read(sDesignCandidates, nullptr,
+         [&](const TSqlStatement& q) {
+             rows.push_back({q.Int(0), q.OptInt(1), q.Int(2), q.Real(3)});
+         });
     return rows;
 }
 
 std::vector<TAdjustablePathRow> TLibrary::AdjustablePaths(int idArticle)
 {
     std::vector<TAdjustablePathRow> rows;
-    if (!db_) return rows;
-    auto& q = Stmt(sAdjustablePaths).Bind(":_IDArticle", idArticle);
-    ReadRows(q, [&] { rows.push_back({q.Text(0), q.Int(1), q.Int(2), q.Real(3), q.Int(4)}); });
+    Read(sAdjustablePaths, [&](TSqlStatement& q) { q.Bind(":_IDArticle", idArticle); },
+         [&](const TSqlStatement& q) {
+             rows.push_back({q.Text(0), q.Int(1), q.Int(2), q.Real(3), q.Int(4)});
+         });
     return rows;
 }
 
 std::vector<TIdName> TLibrary::ModulationList()
 {
     std::vector<TIdName> rows;
-    if (!db_) return rows;
-    auto& q = Stmt(sModulationList);
-    ReadRows(q, [&] { rows.push_back({q.Int(0), q.Text(1)}); });
+    Read(sModulationList, nullptr,
+         [&](const TSqlStatement& q) { rows.push_back({q.Int(0), q.Text(1)}); });
     return rows;
 }
 
 std::vector<TIdName> TLibrary::CableList(int idType)
 {
     std::vector<TIdName> rows;
-    if (!db_) return rows;
-    auto& q = Stmt(sCableList).Bind(":_IDType", idType);
-    ReadRows(q, [&] { rows.push_back({q.Int(0), q.Text(1)}); });
+    Read(sCableList, [&](TSqlStatement& q) { q.Bind(":_IDType", idType); },
+         [&](const TSqlStatement& q) { rows.push_back({q.Int(0), q.Text(1)}); });
     return rows;
 }
 
 std::optional<TModulation> TLibrary::FindModulation(int id)
 {
     std::optional<TModulation> found;
-    if (!db_) return found;
-    auto& q = Stmt(sModulation).Bind(":_ID", id);
-    ReadRows(q, [&] { if (!found) found = ReadModulation(q); });
+    Read(sModulation, [&](TSqlStatement& q) { q.Bind(":_ID", id); },
+         [&](const TSqlStatement& q) { if (!found) found = ReadModulation(q); });
     return found;
 }
 
@@ -548,9 +428,8 @@ std::optional<TModulation> TLibrary::FindModulation(int id)
 std::optional<TArticle> TLibrary::FindArticle(int id)
 {
     std::optional<TArticle> found;
-    if (!db_) return found;
-    auto& q = Stmt(sArticle).Bind(":_ID", id);
-    ReadRows(q, [&] { if (!found) found = ReadArticle(q); });
+    Read(sArticle, [&](TSqlStatement& q) { q.Bind(":_ID", id); },
+         [&](const TSqlStatement& q) { if (!found) found = ReadArticle(q); });
     return found;
 }
 
@@ -581,18 +460,16 @@ std::optional<int> TLibrary::PinCount(int id)
 std::optional<std::string> TLibrary::ArticleSchema(int id)
 {
     std::optional<std::string> found;
-    if (!db_) return found;
-    auto& q = Stmt(sArticleSchema).Bind(":_ID", id);
-    ReadRows(q, [&] { if (!found) found = q.Blob(0); });
+    Read(sArticleSchema, [&](TSqlStatement& q) { q.Bind(":_ID", id); },
+         [&](const TSqlStatement& q) { if (!found) found = q.Blob(0); });
     return found;
 }
 
 std::optional<std::string> TLibrary::SharedSchema(int ids)
 {
     std::optional<std::string> found;
-    if (!db_) return found;
-    auto& q = Stmt(sSharedSchema).Bind(":_IDs", ids);
-    ReadRows(q, [&] { if (!found) found = q.Blob(0); });
+    Read(sSharedSchema, [&](TSqlStatement& q) { q.Bind(":_IDs", ids); },
+         [&](const TSqlStatement& q) { if (!found) found = q.Blob(0); });
     return found;
 }
 
@@ -613,32 +490,30 @@ std::optional<TLevelLimits> TLibrary::LevelLimits(int idModulation, int rule)
 std::optional<double> TLibrary::ChannelFrequency(int id)
 {
     std::optional<double> found;
-    if (!db_) return found;
-    auto& q = Stmt(sChannelF).Bind(":_ID", id);
-    ReadRows(q, [&] { if (!found) found = q.Real(0); });
+    Read(sChannelF, [&](TSqlStatement& q) { q.Bind(":_ID", id); },
+         [&](const TSqlStatement& q) { if (!found) found = q.Real(0); });
     return found;
 }
 
 std::optional<int> TLibrary::ChannelIdByName(std::string_view name)
 {
     std::optional<int> found;
-    if (!db_) return found;
-    auto& q = Stmt(sChannelByName).Bind(":_Name", name);
-    ReadRows(q, [&] { if (!found) found = q.Int(0); });
+    Read(sChannelByName, [&](TSqlStatement& q) { q.Bind(":_Name", name); },
+         [&](const TSqlStatement& q) { if (!found) found = q.Int(0); });
     return found;
 }
 
 std::optional<int> TLibrary::ChannelByFrequency(double f, std::string* name)
 {
     std::optional<int> found;
-    if (!db_) return found;
     // Formatted here on both sides, so the stored value and the argument round alike.
     const std::string key = FrequencyKey(f);
-    auto& q = Stmt(sChannelsById);
-    ReadRows(q, [&] { if (!found && FrequencyKey(q.Real(2)) == key) {
-        found = q.Int(0);
-        if (name) *name = q.Text(1);
-    }; });
+    Read(sChannelsById, nullptr,
+         [&](const TSqlStatement& q) {
+             if (found || FrequencyKey(q.Real(2)) != key) return;
+             found = q.Int(0);
+             if (name) *name = q.Text(1);
+         });
     return found;
 }
 
@@ -659,46 +534,45 @@ std::optional<std::string> TLibrary::ChannelNameByFrequency(double f)
 std::vector<TArticle> TLibrary::VisibleArticles()
 {
     std::vector<TArticle> rows;
-    if (!db_) return rows;
-    auto& q = Stmt(sVisibleArticles);
-    ReadRows(q, [&] { rows.push_back(ReadArticle(q)); });
+    Read(sVisibleArticles, nullptr,
+         [&](const TSqlStatement& q) { rows.push_back(ReadArticle(q)); });
     return rows;
 }
 
 std::vector<TArticle> TLibrary::ReplacementCandidates(int idParent)
 {
     std::vector<TArticle> rows;
-    if (!db_) return rows;
-    auto& q = Stmt(sReplacementCandidates).Bind(":_IDParent", idParent);
-    ReadRows(q, [&] { rows.push_back(ReadArticle(q)); });
+    Read(sReplacementCandidates, [&](TSqlStatement& q) { q.Bind(":_IDParent", idParent); },
+         [&](const TSqlStatement& q) { rows.push_back(ReadArticle(q)); });
     return rows;
 }
 
 std::vector<TSignalGroup> TLibrary::SignalGroups()
 {
     std::vector<TSignalGroup> rows;
-    if (!db_) return rows;
-    auto& q = Stmt(sGroups);
-    ReadRows(q, [&] { rows.push_back({q.Int(0), q.Text(1), q.Int(2), q.Int(3), q.Int(4),
-                                        q.Int(5), q.Real(6), q.Real(7)}); });
+    Read(sGroups, nullptr,
+         [&](const TSqlStatement& q) {
+             rows.push_back({q.Int(0), q.Text(1), q.Int(2), q.Int(3), q.Int(4), q.Int(5),
+                             q.Real(6), q.Real(7)});
+         });
     return rows;
 }
 
 std::vector<TChannel> TLibrary::Channels()
 {
     std::vector<TChannel> rows;
-    if (!db_) return rows;
-    auto& q = Stmt(sChannelsSorted);
-    ReadRows(q, [&] { rows.push_back({q.Int(0), q.Text(1), q.Real(2), q.Int(3)}); });
+    Read(sChannelsSorted, nullptr,
+         [&](const TSqlStatement& q) {
+             rows.push_back({q.Int(0), q.Text(1), q.Real(2), q.Int(3)});
+         });
     return rows;
 }
 
 std::vector<TModulation> TLibrary::Modulations()
 {
     std::vector<TModulation> rows;
-    if (!db_) return rows;
-    auto& q = Stmt(sModulations);
-    ReadRows(q, [&] { rows.push_back(ReadModulation(q)); });
+    Read(sModulations, nullptr,
+         [&](const TSqlStatement& q) { rows.push_back(ReadModulation(q)); });
     return rows;
 }
 
@@ -707,66 +581,61 @@ std::vector<TModulation> TLibrary::Modulations()
 std::vector<TSharedSymbol> TLibrary::SharedSymbols()
 {
     std::vector<TSharedSymbol> rows;
-    if (!db_) return rows;
-    auto& q = Stmt(sSharedAll);
-    ReadRows(q, [&] { rows.push_back({q.Int(0), q.Text(1), q.Blob(2)}); });
+    Read(sSharedAll, nullptr,
+         [&](const TSqlStatement& q) { rows.push_back({q.Int(0), q.Text(1), q.Blob(2)}); });
     return rows;
 }
 
 std::optional<TSharedSymbol> TLibrary::FindSharedSymbol(int ids)
 {
     std::optional<TSharedSymbol> found;
-    if (!db_) return found;
-    auto& q = Stmt(sSharedOne).Bind(":_IDs", ids);
-    ReadRows(q, [&] { if (!found) found = TSharedSymbol{q.Int(0), q.Text(1), q.Blob(2)}; });
+    Read(sSharedOne, [&](TSqlStatement& q) { q.Bind(":_IDs", ids); },
+         [&](const TSqlStatement& q) {
+             if (!found) found = TSharedSymbol{q.Int(0), q.Text(1), q.Blob(2)};
+         });
     return found;
 }
 
 bool TLibrary::SaveSharedSymbol(const TSharedSymbol& symbol)
 {
-    if (!db_) return Fail("La libreria non è aperta");
+    if (!db_.IsOpen()) return Fail("La libreria non è aperta");
     ClearCaches();
-    auto failWrite = [&]() {
-        const int code = sqlite3_errcode(db_) & 0xFF;
-        std::string why = sqlite3_errmsg(db_);
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        if (code == SQLITE_READONLY)
-            return Fail("La libreria '" + path_ + "' è in sola lettura: simbolo non salvato");
-        return Fail("Impossibile salvare il simbolo nella libreria '" + path_ + "': " + why);
-    };
-    // Update first, insert when there was nothing to update: works on libraries whose IDs
-    // column carries no unique constraint, and never leaves two rows for one IDs.
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return failWrite();
-    auto& update = Stmt(sSharedUpdate)
-                       .Bind(":_IDs", symbol.IDs)
-                       .Bind(":_Description", symbol.Description)
-                       .BindBlob(":_Schema", symbol.Schema);
-    update.Next();
-    if (update.Failed()) return failWrite();
-    if (sqlite3_changes(db_) == 0) {
-        auto& insert = Stmt(sSharedInsert)
-                           .Bind(":_IDs", symbol.IDs)
-                           .Bind(":_Description", symbol.Description)
-                           .BindBlob(":_Schema", symbol.Schema);
-        insert.Next();
-        if (insert.Failed()) return failWrite();
+    try {
+        // Update first, insert when there was nothing to update: works on libraries whose IDs
+        // column carries no unique constraint, and never leaves two rows for one IDs.
+        TSqlTransaction transaction(db_, TSqlTransaction::Immediate);
+        Stmt(sSharedUpdate)
+            .Bind(":_IDs", symbol.IDs)
+            .Bind(":_Description", symbol.Description)
+            .BindBlob(":_Schema", symbol.Schema)
+            .Run();
+        if (db_.Changes() == 0) {
+            Stmt(sSharedInsert)
+                .Bind(":_IDs", symbol.IDs)
+                .Bind(":_Description", symbol.Description)
+                .BindBlob(":_Schema", symbol.Schema)
+                .Run();
+        }
+        transaction.Commit();
+    } catch (const ESqlReadOnly&) {
+        return Fail("La libreria '" + path_ + "' è in sola lettura: simbolo non salvato");
+    } catch (const ESqlError& e) {
+        return Fail("Impossibile salvare il simbolo nella libreria '" + path_ + "': " + e.what());
     }
-    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return failWrite();
     return true;
 }
 
 bool TLibrary::DeleteSharedSymbol(int ids)
 {
-    if (!db_) return Fail("La libreria non è aperta");
+    if (!db_.IsOpen()) return Fail("La libreria non è aperta");
     ClearCaches();
-    auto& q = Stmt(sSharedDelete).Bind(":_IDs", ids);
-    q.Next();
-    if (q.Failed()) {
-        if ((q.Rc() & 0xFF) == SQLITE_READONLY)
-            return Fail("La libreria '" + path_ + "' è in sola lettura: simbolo non eliminato");
-        return Fail("Impossibile eliminare il simbolo dalla libreria '" + path_ +
-                    "': " + sqlite3_errmsg(db_));
+    try {
+        Stmt(sSharedDelete).Bind(":_IDs", ids).Run();
+    } catch (const ESqlReadOnly&) {
+        return Fail("La libreria '" + path_ + "' è in sola lettura: simbolo non eliminato");
+    } catch (const ESqlError& e) {
+        return Fail("Impossibile eliminare il simbolo dalla libreria '" + path_ + "': " +
+                    e.what());
     }
     return true;
 }

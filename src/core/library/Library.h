@@ -12,8 +12,7 @@
 #include <utility>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include "library/Sqlite.h"
 
 namespace cavora {
 
@@ -184,6 +183,14 @@ struct TLevelLimits {
     bool operator==(const TLevelLimits&) const = default;
 };
 
+// Why Open failed; the Italian message is in Error().
+enum class TLibraryFailure {
+    None,
+    Missing,     // no file at the path
+    Unreadable,  // not a file, not a database, or a table or a field is missing
+    Refused,     // another version: Version(), Date() and Options() were read all the same
+};
+
 class TLibrary {
 public:
     TLibrary();
@@ -191,16 +198,19 @@ public:
     TLibrary(const TLibrary&) = delete;
     TLibrary& operator=(const TLibrary&) = delete;
 
-    // Opens an existing library (never creates one). False leaves the library closed with
-    // an Italian message in Error(): "versione libreria incompatibile" when the version is
-    // not "1.50" (empty included), otherwise a message naming the file. Version(), Date()
-    // and Options() keep what tOptions held even when the version was refused.
+    // Opens an existing library (never creates one). False leaves the library closed, the
+    // reason in OpenFailure() and an Italian message in Error(): "versione libreria
+    // incompatibile" when the version is not "1.50" (empty included), otherwise a message
+    // naming the file. Version(), Date() and Options() keep what tOptions held even when the
+    // version was refused.
     bool Open(const std::string& path);
     void Close();
-    bool IsOpen() const { return db_ != nullptr; }
+    bool IsOpen() const { return db_.IsOpen(); }
     const std::string& Path() const { return path_; }
     // The last failure of Open, of a statement or of a write.
     const std::string& Error() const { return error_; }
+    // Why the last Open failed; None after one that succeeded.
+    TLibraryFailure OpenFailure() const { return failure_; }
 
     const std::string& Version() const { return version_; }
     const std::string& Date() const { return date_; }
@@ -266,20 +276,26 @@ public:
     const std::optional<std::string>& CachedArticleName(int id);
 
 private:
-    class TStatement;
-    TStatement& Stmt(int which);
-    void ReadRows(TStatement& q, const std::function<void()>& onRow);
+    using TBinder = std::function<void(TSqlStatement&)>;
+    using TRowReader = std::function<void(const TSqlStatement&)>;
+    // Runs one of the prepared statements to its end; a failure keeps the rows read so far
+    // and leaves its message in Error().
+    void Read(int which, const TBinder& bind, const TRowReader& onRow);
+    TSqlStatement& Stmt(int which);
     bool Fail(const std::string& message);
+    bool FailOpen(TLibraryFailure failure, const std::string& message);
     void ClearCaches();
     std::optional<int> ChannelByFrequency(double f, std::string* name);
 
-    sqlite3* db_ = nullptr;
+    // Declared before the statements, which must go first.
+    TSqlDatabase db_;
     std::string path_;
     std::string error_;
+    TLibraryFailure failure_ = TLibraryFailure::None;
     std::string version_;
     std::string date_;
     std::string options_;
-    std::vector<std::unique_ptr<TStatement>> statements_;
+    std::vector<TSqlStatement> statements_;
 
     std::map<std::pair<int, int>, std::vector<TResponseRow>> responseCache_;
     std::unordered_map<int, std::vector<TAttenuationRow>> attenuationCache_;

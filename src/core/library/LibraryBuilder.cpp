@@ -1,7 +1,5 @@
 #include "library/LibraryBuilder.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -17,6 +15,7 @@
 
 #include "library/Library.h"
 #include "library/LibrarySchema.h"
+#include "library/Sqlite.h"
 #include "symbols/Symbols.h"
 #include "text/CodePage.h"
 
@@ -181,18 +180,28 @@ std::optional<double> ParseDecimal(std::string_view s)
 // The build in progress: the connection to the temporary file and the first error met.
 class TBuilder {
 public:
-    TBuilder(const fs::path& sourceDir, sqlite3* db) : dir_(sourceDir), db_(db) {}
+    TBuilder(const fs::path& sourceDir, TSqlDatabase& db) : dir_(sourceDir), db_(db) {}
 
     bool Run()
     {
-        if (!Exec(std::string(kLibrarySchemaSql), "schema")) return false;
-        if (!Exec("BEGIN", "transazione")) return false;
-        if (!LoadOptions()) return false;
-        for (const auto& table : Tables()) {
-            if (!LoadTable(table)) return false;
+        try {
+            db_.Exec(std::string(kLibrarySchemaSql));
+        } catch (const ESqlError& e) {
+            return DatabaseError("schema", e);
         }
-        if (!LoadSymbols()) return false;
-        return Exec("COMMIT", "transazione");
+        // Each step reports its own database errors; what reaches here is the transaction's.
+        try {
+            TSqlTransaction transaction(db_);
+            if (!LoadOptions()) return false;
+            for (const auto& table : Tables()) {
+                if (!LoadTable(table)) return false;
+            }
+            if (!LoadSymbols()) return false;
+            transaction.Commit();
+            return true;
+        } catch (const ESqlError& e) {
+            return DatabaseError("transazione", e);
+        }
     }
 
     const std::string& Error() const { return error_; }
@@ -204,13 +213,9 @@ private:
         return false;
     }
 
-    bool Exec(const std::string& sql, const std::string& what)
+    bool DatabaseError(const std::string& what, const ESqlError& e)
     {
-        char* msg = nullptr;
-        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &msg) == SQLITE_OK) return true;
-        const std::string why = msg ? msg : "errore sconosciuto";
-        sqlite3_free(msg);
-        return Fail("Errore del database (" + what + "): " + why);
+        return Fail("Errore del database (" + what + "): " + e.what());
     }
 
     bool ReadSource(const std::string& name, std::string& text)
@@ -261,15 +266,12 @@ private:
         std::string joined;
         for (const auto& l : options) joined += l + "\r\n";
 
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db_, "INSERT INTO tOptions (Version, Date, Options) VALUES (?, ?, ?)",
-                           -1, &s, nullptr);
-        sqlite3_bind_text(s, 1, version->c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(s, 2, date->c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(s, 3, joined.c_str(), -1, SQLITE_TRANSIENT);
-        const int rc = sqlite3_step(s);
-        sqlite3_finalize(s);
-        if (rc != SQLITE_DONE) return Fail(name + ": " + sqlite3_errmsg(db_));
+        try {
+            TSqlStatement s(db_, "INSERT INTO tOptions (Version, Date, Options) VALUES (?, ?, ?)");
+            s.Bind(1, *version).Bind(2, *date).Bind(3, joined).Run();
+        } catch (const ESqlError& e) {
+            return Fail(name + ": " + e.what());
+        }
         return true;
     }
 
@@ -312,17 +314,17 @@ private:
             marks += i ? ", ?" : "?";
         }
         sql += ") VALUES (" + marks + ")";
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr) != SQLITE_OK)
-            return Fail(name + ": " + sqlite3_errmsg(db_));
-        const bool ok = LoadRows(table, name, lines, lineIndex + 1, columns, s);
-        sqlite3_finalize(s);
-        return ok;
+        try {
+            TSqlStatement s(db_, sql);
+            return LoadRows(table, name, lines, lineIndex + 1, columns, s);
+        } catch (const ESqlError& e) {
+            return Fail(name + ": " + e.what());
+        }
     }
 
     bool LoadRows(const TTable& table, const std::string& name,
                   const std::vector<std::string>& lines, size_t first,
-                  const std::vector<const TField*>& columns, sqlite3_stmt* s)
+                  const std::vector<const TField*>& columns, TSqlStatement& s)
     {
         for (size_t li = first; li < lines.size(); ++li) {
             const std::string& line = lines[li];
@@ -332,46 +334,55 @@ private:
             if (cells.size() != columns.size())
                 return Fail(where + ": " + std::to_string(cells.size()) + " campi invece di " +
                             std::to_string(columns.size()));
-            sqlite3_reset(s);
-            sqlite3_clear_bindings(s);
-            for (size_t i = 0; i < cells.size(); ++i) {
-                if (!BindCell(s, static_cast<int>(i) + 1, *columns[i], cells[i], where))
-                    return false;
-            }
-            if (sqlite3_step(s) != SQLITE_DONE) {
-                const int code = sqlite3_extended_errcode(db_);
-                if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE)
-                    return Fail(where + ": " + table.key + " ripetuto");
-                return Fail(where + ": " + sqlite3_errmsg(db_));
+            try {
+                s.Reset();
+                for (size_t i = 0; i < cells.size(); ++i) {
+                    if (!BindCell(s, static_cast<int>(i) + 1, *columns[i], cells[i], where))
+                        return false;
+                }
+                s.Run();
+            } catch (const ESqlKeyConflict& e) {
+                if (!table.key) return Fail(where + ": " + e.what());
+                return Fail(where + ": " + table.key + " ripetuto");
+            } catch (const ESqlError& e) {
+                return Fail(where + ": " + e.what());
             }
         }
         return true;
     }
 
-    bool BindCell(sqlite3_stmt* s, int index, const TField& field, std::string cell,
+    // False, with the message, for a cell the field cannot take.
+    bool BindCell(TSqlStatement& s, int index, const TField& field, std::string cell,
                   const std::string& where)
     {
         const bool isNull = cell == "NULL";
         if (isNull || cell.empty()) {
-            if (field.nullable) return sqlite3_bind_null(s, index) == SQLITE_OK;
+            if (field.nullable) {
+                s.BindNull(index);
+                return true;
+            }
             if (isNull || !field.fallback)
                 return Fail(where + ": il campo " + field.name + " non può essere vuoto");
             cell = field.fallback;
         }
         switch (field.type) {
         case EType::Int:
-            if (auto v = ParseInteger(cell)) return sqlite3_bind_int64(s, index, *v) == SQLITE_OK;
+            if (auto v = ParseInteger(cell)) {
+                s.Bind(index, *v);
+                return true;
+            }
             return Fail(where + ": campo " + field.name + ": '" + cell +
                         "' non è un numero intero");
         case EType::Real:
-            if (auto v = ParseDecimal(cell)) return sqlite3_bind_double(s, index, *v) == SQLITE_OK;
+            if (auto v = ParseDecimal(cell)) {
+                s.Bind(index, *v);
+                return true;
+            }
             return Fail(where + ": campo " + field.name + ": '" + cell +
                         "' non è un numero (decimali con il punto)");
-        case EType::Text: {
-            const std::string text = Unescape(cell);
-            return sqlite3_bind_text(s, index, text.c_str(), static_cast<int>(text.size()),
-                                     SQLITE_TRANSIENT) == SQLITE_OK;
-        }
+        case EType::Text:
+            s.Bind(index, Unescape(cell));
+            return true;
         }
         return false;
     }
@@ -409,15 +420,13 @@ private:
 
             const std::string sql = std::string("UPDATE ") + table->name +
                                     " SET Schema = ? WHERE " + table->key + " = ?";
-            sqlite3_stmt* s = nullptr;
-            sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr);
-            sqlite3_bind_blob(s, 1, code.empty() ? "" : code.data(),
-                              static_cast<int>(code.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int64(s, 2, *key);
-            const int rc = sqlite3_step(s);
-            sqlite3_finalize(s);
-            if (rc != SQLITE_DONE) return Fail(path.string() + ": " + sqlite3_errmsg(db_));
-            if (sqlite3_changes(db_) == 0)
+            try {
+                TSqlStatement s(db_, sql);
+                s.BindBlob(1, code).Bind(2, *key).Run();
+            } catch (const ESqlError& e) {
+                return Fail(path.string() + ": " + e.what());
+            }
+            if (db_.Changes() == 0)
                 return Fail(path.string() + ": nessuna riga di " + table->name + " con " +
                             table->key + " " + std::to_string(*key));
         }
@@ -425,7 +434,7 @@ private:
     }
 
     fs::path dir_;
-    sqlite3* db_;
+    TSqlDatabase& db_;
     std::string error_;
 };
 
@@ -453,17 +462,22 @@ bool BuildLibrary(const std::string& sourceDir, const std::string& outFile, std:
     const fs::path temp(outFile + ".tmp");
     RemoveQuietly(temp);
 
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(temp.string().c_str(), &db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        error = "Impossibile creare il file " + temp.string() + ": " +
-                (db ? sqlite3_errmsg(db) : "memoria esaurita");
-        sqlite3_close(db);
+    TSqlDatabase db;
+    try {
+        db.Open(temp.string(), TSqlOpen::Create);
+    } catch (const ESqlError& e) {
+        error = "Impossibile creare il file " + temp.string() + ": " + e.what();
         return false;
     }
     TBuilder builder(sourceDir, db);
     const bool built = builder.Run();
-    if (sqlite3_close(db) != SQLITE_OK && built) {
+    bool closed = true;
+    try {
+        db.Close();
+    } catch (const ESqlError&) {
+        closed = false;
+    }
+    if (!closed && built) {
         error = "Impossibile completare il file " + temp.string();
         RemoveQuietly(temp);
         return false;
@@ -498,7 +512,7 @@ namespace {
 
 class TChecker {
 public:
-    TChecker(sqlite3* db, TLibraryCheck& result) : db_(db), r_(result) {}
+    TChecker(TSqlDatabase& db, TLibraryCheck& result) : db_(db), r_(result) {}
 
     void Run()
     {
@@ -517,7 +531,8 @@ public:
     }
 
 private:
-    using TRow = std::function<void(sqlite3_stmt*)>;
+    using TRow = std::function<void(const TSqlStatement&)>;
+    using TBind = std::function<void(TSqlStatement&)>;
 
     bool Has(std::initializer_list<const char*> tables) const
     {
@@ -530,31 +545,33 @@ private:
     bool HasTable(std::string_view name)
     {
         bool found = false;
-        Query("SELECT 1 FROM sqlite_master WHERE type='table' AND name = '" + std::string(name) +
-                  "' COLLATE NOCASE",
-              [&](sqlite3_stmt*) { found = true; });
+        Query("SELECT 1 FROM sqlite_master WHERE type='table' AND name = :name COLLATE NOCASE",
+              [&](const TSqlStatement&) { found = true; },
+              [&](TSqlStatement& s) { s.Bind(":name", name); });
         return found;
     }
 
     // Runs a check; a query that cannot run (a field missing, say) is itself a problem.
-    void Query(const std::string& sql, const TRow& onRow)
+    void Query(const std::string& sql, const TRow& onRow, const TBind& bind = nullptr)
     {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
-            r_.problems.push_back("Controllo non eseguito: " + std::string(sqlite3_errmsg(db_)));
+        std::optional<TSqlStatement> s;
+        try {
+            s.emplace(db_, sql);
+            if (bind) bind(*s);
+        } catch (const ESqlError& e) {
+            r_.problems.push_back("Controllo non eseguito: " + std::string(e.what()));
             return;
         }
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) onRow(s);
-        if (rc != SQLITE_DONE)
-            r_.problems.push_back("Controllo interrotto: " + std::string(sqlite3_errmsg(db_)));
-        sqlite3_finalize(s);
+        try {
+            while (s->Step()) onRow(*s);
+        } catch (const ESqlError& e) {
+            r_.problems.push_back("Controllo interrotto: " + std::string(e.what()));
+        }
     }
 
-    static std::string Text(sqlite3_stmt* s, int i)
+    static std::string Text(const TSqlStatement& s, int i)
     {
-        const auto* p = sqlite3_column_text(s, i);
-        return p ? reinterpret_cast<const char*>(p) : "NULL";
+        return s.OptText(i).value_or("NULL");
     }
 
     void Add(std::string line) { r_.problems.push_back(std::move(line)); }
@@ -563,14 +580,11 @@ private:
     {
         if (!Has({"tOptions"})) return;
         long long rows = 0;
-        Query("SELECT COUNT(*) FROM tOptions", [&](sqlite3_stmt* s) {
-            rows = sqlite3_column_int64(s, 0);
-        });
+        Query("SELECT COUNT(*) FROM tOptions", [&](const TSqlStatement& s) { rows = s.Int64(0); });
         if (rows != 1)
             Add("La tabella tOptions contiene " + std::to_string(rows) + " righe invece di una");
-        Query("SELECT Version FROM tOptions LIMIT 1", [&](sqlite3_stmt* s) {
-            const auto* p = sqlite3_column_text(s, 0);
-            const std::string version = p ? reinterpret_cast<const char*>(p) : "";
+        Query("SELECT Version FROM tOptions LIMIT 1", [&](const TSqlStatement& s) {
+            const std::string version = s.Text(0);
             if (version != kLibraryVersion)
                 Add("Versione della libreria \"" + version + "\" diversa da \"" +
                     std::string(kLibraryVersion) + "\"");
@@ -588,8 +602,8 @@ private:
             const std::string t = table, k = key;
             Query("SELECT " + k + ", COUNT(*) FROM " + t + " GROUP BY " + k +
                       " HAVING COUNT(*) > 1 OR " + k + " IS NULL ORDER BY " + k,
-                  [&](sqlite3_stmt* s) {
-                      if (sqlite3_column_type(s, 0) == SQLITE_NULL) {
+                  [&](const TSqlStatement& s) {
+                      if (s.IsNull(0)) {
                           Add(t + ": " + Text(s, 1) + " righe senza " + k);
                       } else {
                           Add(t + ": " + k + " " + Text(s, 0) + " ripetuto " + Text(s, 1) +
@@ -605,7 +619,7 @@ private:
         Query("SELECT b.ID, b.IDArticle FROM taBands b "
               "WHERE NOT EXISTS (SELECT 1 FROM taArticles a WHERE a.ID = b.IDArticle) "
               "ORDER BY b.ID",
-              [&](sqlite3_stmt* s) {
+              [&](const TSqlStatement& s) {
                   Add("Banda " + Text(s, 0) + ": l'articolo " + Text(s, 1) + " non esiste");
               });
     }
@@ -616,7 +630,7 @@ private:
         Query("SELECT v.IDBands, v.R, v.C FROM taValues v "
               "WHERE NOT EXISTS (SELECT 1 FROM taBands b WHERE b.ID = v.IDBands) "
               "ORDER BY v.IDBands, v.R, v.C",
-              [&](sqlite3_stmt* s) {
+              [&](const TSqlStatement& s) {
                   Add("Valore R=" + Text(s, 1) + " C=" + Text(s, 2) + ": la banda " +
                       Text(s, 0) + " non esiste");
               });
@@ -625,10 +639,10 @@ private:
               "JOIN taBands b ON b.ID = v.IDBands JOIN taArticles a ON a.ID = b.IDArticle "
               "WHERE a.N IS NULL OR v.R < 1 OR v.R > a.N OR v.C < 1 OR v.C > a.N "
               "ORDER BY a.ID, v.IDBands, v.R, v.C",
-              [&](sqlite3_stmt* s) {
+              [&](const TSqlStatement& s) {
                   std::string line = "Articolo " + Text(s, 0) + " (" + Text(s, 1) + "), banda " +
                                      Text(s, 3) + ": R=" + Text(s, 4) + " C=" + Text(s, 5);
-                  if (sqlite3_column_type(s, 2) == SQLITE_NULL) {
+                  if (s.IsNull(2)) {
                       line += " ma l'articolo non ha terminali (N vuoto)";
                   } else {
                       line += " fuori dai terminali 1.." + Text(s, 2);
@@ -643,8 +657,8 @@ private:
         Query("SELECT ID, CodeAlt, IDType, N FROM taArticles "
               "WHERE IDType < 0 OR IDType > 8 OR "
               "(IDType <> 0 AND (N IS NULL OR N < 1 OR N > 255)) ORDER BY ID",
-              [&](sqlite3_stmt* s) {
-                  const int type = sqlite3_column_int(s, 2);
+              [&](const TSqlStatement& s) {
+                  const int type = s.Int(2);
                   if (type < 0 || type > 8) {
                       Add("Articolo " + Text(s, 0) + " (" + Text(s, 1) + "): tipo " + Text(s, 2) +
                           " sconosciuto");
@@ -655,14 +669,14 @@ private:
               });
         Query("SELECT a.ID, a.IDParent FROM taArticles a WHERE a.IDParent <> 255 AND "
               "NOT EXISTS (SELECT 1 FROM taArticles p WHERE p.ID = a.IDParent) ORDER BY a.ID",
-              [&](sqlite3_stmt* s) {
+              [&](const TSqlStatement& s) {
                   Add("Articolo " + Text(s, 0) + ": il gruppo " + Text(s, 1) + " non esiste");
               });
         if (!Has({"taValues", "taBands"})) return;
         Query("SELECT a.ID, a.CodeAlt FROM taArticles a WHERE a.IDType IN (6, 7, 8) AND "
               "NOT EXISTS (SELECT 1 FROM taValues v JOIN taBands b ON b.ID = v.IDBands "
               "WHERE b.IDArticle = a.ID AND v.C = 2 AND v.R = 1) ORDER BY a.ID",
-              [&](sqlite3_stmt* s) {
+              [&](const TSqlStatement& s) {
                   Add("Cavo " + Text(s, 0) + " (" + Text(s, 1) +
                       "): manca la riga di attenuazione C=2 R=1");
               });
@@ -673,27 +687,27 @@ private:
         if (!Has({"tfGroups"})) return;
         Query("SELECT g.ID, g.IDParent FROM tfGroups g WHERE g.IDParent <> 255 AND "
               "NOT EXISTS (SELECT 1 FROM tfGroups p WHERE p.ID = g.IDParent) ORDER BY g.ID",
-              [&](sqlite3_stmt* s) {
+              [&](const TSqlStatement& s) {
                   Add("Emittente o gruppo " + Text(s, 0) + ": il gruppo " + Text(s, 1) +
                       " non esiste");
               });
         if (Has({"tfChannels"}))
             Query("SELECT g.ID, g.IDChannel FROM tfGroups g WHERE g.IDType = 1 AND "
                   "NOT EXISTS (SELECT 1 FROM tfChannels c WHERE c.ID = g.IDChannel) ORDER BY g.ID",
-                  [&](sqlite3_stmt* s) {
+                  [&](const TSqlStatement& s) {
                       Add("Emittente " + Text(s, 0) + ": il canale " + Text(s, 1) + " non esiste");
                   });
         if (Has({"tfModulations"}))
             Query("SELECT g.ID, g.IDModulation FROM tfGroups g WHERE g.IDType = 1 AND "
                   "NOT EXISTS (SELECT 1 FROM tfModulations m WHERE m.ID = g.IDModulation) "
                   "ORDER BY g.ID",
-                  [&](sqlite3_stmt* s) {
+                  [&](const TSqlStatement& s) {
                       Add("Emittente " + Text(s, 0) + ": la modulazione " + Text(s, 1) +
                           " non esiste");
                   });
     }
 
-    sqlite3* db_;
+    TSqlDatabase& db_;
     TLibraryCheck& r_;
     std::set<std::string> missing_;
 };
@@ -708,24 +722,22 @@ TLibraryCheck CheckLibrary(const std::string& file)
         result.error = "Libreria non trovata: '" + file + "'";
         return result;
     }
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        result.error = "Impossibile aprire la libreria '" + file + "': " +
-                       (db ? sqlite3_errmsg(db) : "memoria esaurita");
-        sqlite3_close(db);
+    TSqlDatabase db;
+    try {
+        db.Open(file, TSqlOpen::ReadOnly);
+    } catch (const ESqlError& e) {
+        result.error = "Impossibile aprire la libreria '" + file + "': " + e.what();
         return result;
     }
     // The first read tells whether this is a database at all.
-    if (sqlite3_exec(db, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
-        SQLITE_OK) {
-        result.error =
-            "Il file '" + file + "' non è una libreria valida: " + sqlite3_errmsg(db);
-        sqlite3_close(db);
+    try {
+        db.Exec("SELECT COUNT(*) FROM sqlite_master");
+    } catch (const ESqlError& e) {
+        result.error = "Il file '" + file + "' non è una libreria valida: " + e.what();
         return result;
     }
     result.readable = true;
     TChecker(db, result).Run();
-    sqlite3_close(db);
     return result;
 }
 
