@@ -12,19 +12,27 @@ std::string ExecutableDir()
     return exe.parent_path().string();
 }
 
-bool OpenCliLibrary(const std::string& explicitPath, TLibrary& library, std::string& error)
+bool OpenCliLibrary(const std::string& explicitPath, TLibrary& library, std::string& error,
+                    TLibraryFailure& failure)
 {
     const std::string path = explicitPath.empty() ? FindLibraryFile(ExecutableDir()) : explicitPath;
     if (path.empty()) {
+        // Nothing to hand to TLibrary: the search itself names the places it looked in.
+        failure = TLibraryFailure::Missing;
         error = "libreria non trovata: Data/library.idb non esiste nella cartella di lavoro "
                 "ne' accanto al programma";
         return false;
     }
-    if (!library.Open(path)) {
-        error = library.Error();
-        return false;
-    }
-    return true;
+    const bool opened = library.Open(path);
+    failure = library.OpenFailure();
+    if (!opened) error = library.Error();
+    return opened;
+}
+
+bool OpenCliLibrary(const std::string& explicitPath, TLibrary& library, std::string& error)
+{
+    TLibraryFailure failure = TLibraryFailure::None;
+    return OpenCliLibrary(explicitPath, library, error, failure);
 }
 
 }  // namespace cavora::cli

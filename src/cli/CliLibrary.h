@@ -10,7 +10,11 @@ namespace cavora::cli {
 std::string ExecutableDir();
 
 // Opens the library named on the command line, or else the one the program would find.
-// False with an Italian message when none is found or it cannot be opened.
+// False with an Italian message when none is found or it cannot be opened, and in failure
+// the reason: Missing also when no library was found at all.
+bool OpenCliLibrary(const std::string& explicitPath, TLibrary& library, std::string& error,
+                    TLibraryFailure& failure);
+// The same, for callers that only report the message.
 bool OpenCliLibrary(const std::string& explicitPath, TLibrary& library, std::string& error);
 
 }  // namespace cavora::cli

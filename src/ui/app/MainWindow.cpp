@@ -423,7 +423,7 @@ void TFMain::StartUp()
     const bool opened = library_.Open(path.toStdString());
     // The factory settings, also from a library whose version is refused.
     LoadSettingsFromLibrary(settings_, library_.Options());
-    const bool readable = opened || library_.Error() == "versione libreria incompatibile";
+    const bool readable = opened || library_.OpenFailure() == TLibraryFailure::Refused;
     if (readable) Prompts().startWindow(this, AboutText());
     if (!opened) {
         library_.Close();
