@@ -444,3 +444,30 @@ TEST(AnalysisRun, ProgressWrapsAndFinishes)
     EXPECT_EQ(last, 4);
     EXPECT_TRUE(finished);
 }
+
+// 46,341 sources on as many components: sources times components passes 2^31. The bar still
+// gets a positive maximum and positions within it, and every component is evaluated.
+TEST(AnalysisRun, ProgressOfAVeryLargeNetworkDoesNotOverflow)
+{
+    Net n;
+    constexpr int kCount = 46341;
+    for (int i = 0; i < kCount; ++i) n.Source(n.Add(kAmplifier, 2), 1, {{482, 60}});
+    int maximum = 0, steps = 0, lowest = 0, highest = 0;
+    TAnalysisProgress progress{[&](int m) { maximum = m; },
+                               [&](int p) {
+                                   ++steps;
+                                   lowest = std::min(lowest, p);
+                                   highest = std::max(highest, p);
+                               },
+                               {}};
+    const TAnalysisResult r = RunAnalysis(n.g, n.lib, n.options, progress);
+    // The range is sources + 2 passes over the components, scaled into an int.
+    EXPECT_GE(maximum, 1'000'000'000);
+    EXPECT_GE(lowest, 0);
+    EXPECT_LE(highest, maximum);
+    EXPECT_EQ(steps, 2 * kCount);  // one visit and one evaluation each
+    EXPECT_EQ(r.figures.components, kCount);
+    EXPECT_EQ(r.figures.sources, kCount);
+    // Each amplifier carried its own source's channel to its output.
+    EXPECT_EQ(Level(n.g.NodeAt(kCount), 2, 482), 80);
+}

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace cavora {
 namespace {
@@ -22,8 +24,8 @@ public:
 private:
     void Advance()
     {
-        if (++position_ >= maximum_) position_ = 0;
-        if (progress_.position) progress_.position(position_);
+        if (++steps_ >= total_) steps_ = 0;
+        if (progress_.position) progress_.position(static_cast<int>(steps_ / scale_));
     }
     // Enters a component for pass k: false when it is not to be processed again.
     bool Enter(node* x, int k);
@@ -37,16 +39,19 @@ private:
     const TAnalysisProgress& progress_;
     TArrivalIndex index_;
     int clashes_ = 0;
-    int maximum_ = 1;
-    int position_ = 0;
+    // Steps are counted in 64 bits: sources times components passes 2^31 on large networks.
+    // The bar is told steps / scale_, which fits an int.
+    int64_t total_ = 1;
+    int64_t steps_ = 0;
+    int64_t scale_ = 1;
     TAnalysisFigures figures_;
 };
 
 bool TRun::Enter(node* x, int k)
 {
     TGDNode& el = x->Element();
-    if (el.type != kNodeComponent || el.overload >= k) return false;
-    el.overload = k;
+    if (el.type != kNodeComponent || el.visited >= k) return false;
+    el.visited = k;
     Advance();
     const int pinCount = static_cast<int>(el.pins.size());
     for (int c = 1; c <= pinCount; ++c) {
@@ -93,7 +98,8 @@ void TRun::Propagate(node* start, int k)
         const int added = CableTransfer(there.pins[static_cast<size_t>(farPin - 1)],
                                         here.pins[static_cast<size_t>(herePin - 1)], referenceF,
                                         coefficient, cable.length, index_, clashes_);
-        if (added > 0 && there.overload >= k) there.overload = k - 1;
+        // New signals at a component already passed send it round again.
+        if (added > 0 && there.visited >= k) there.visited = k - 1;
         if (Enter(far, k)) stack.push_back({far, 0});
     }
 }
@@ -147,6 +153,7 @@ TAnalysisResult TRun::Execute()
         TGDNode& el = v->Element();
         if (el.type != kNodeComponent) continue;
         el.overload = 0;
+        el.visited = 0;
         for (TPin& pin : el.pins) {
             if (pin.state == kPinSource) {
                 sources.push_back(v);
@@ -171,8 +178,9 @@ TAnalysisResult TRun::Execute()
         return result;
     }
 
-    maximum_ = std::max(1, (static_cast<int>(sources.size()) + 2) * nodeCount);
-    if (progress_.start) progress_.start(maximum_);
+    total_ = std::max<int64_t>(1, (static_cast<int64_t>(sources.size()) + 2) * nodeCount);
+    scale_ = total_ / std::numeric_limits<int>::max() + 1;
+    if (progress_.start) progress_.start(static_cast<int>(total_ / scale_));
     for (size_t k = 1; k <= sources.size(); ++k) Propagate(sources[k - 1], static_cast<int>(k));
 
     int overloads = 0;
