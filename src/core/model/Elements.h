@@ -86,7 +86,8 @@ public:
 
     std::array<uint8_t, kRegulationGroups> regulation{};
     std::vector<TPin> pins;
-    int32_t overload = 0;
+    int32_t overload = 0;    // analysis result: 1 when the component is overloaded
+    int32_t visited = 0;     // analysis: the last source pass that processed the component
     double q = 0;
     int32_t type = kNodeComponent;
     int32_t x = 0;
@@ -120,7 +121,8 @@ public:
     edge* carrier = nullptr;
 };
 
-// The pen width new cables get; the application sets it from its settings.
+// The pen width new cables get: the Edge_PenWidth setting, which loading the settings sets
+// (app/Settings). A cable keeps the width it was made with.
 int32_t EdgePenWidthSetting();
 void SetEdgePenWidthSetting(int32_t width);
 
