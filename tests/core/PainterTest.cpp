@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "RecordingCanvas.h"
 #include "app/Settings.h"
 #include "editor/Painter.h"
+#include "model/DocumentText.h"
 #include "model/Graph.h"
 
 using namespace cavora;
@@ -351,6 +354,52 @@ TEST_F(PainterFixture, CablePenWidthScalesWithZoomUpToTenTimes)
         EXPECT_EQ(lines[0].pen.mode, TPenMode::Copy);
         EXPECT_EQ(lines[0].pen.style, TPenStyle::Solid);
     }
+}
+
+// Loading settings changes the pen width of the cables made afterwards, program-wide.
+struct TEdgePenWidthGuard {
+    int32_t kept = EdgePenWidthSetting();
+    ~TEdgePenWidthGuard() { SetEdgePenWidthSetting(kept); }
+};
+
+TEST_F(PainterFixture, CablesAreDrawnWithTheEdgePenWidthInForceWhenTheyWereMade)
+{
+    const TEdgePenWidthGuard guard;
+    symbols.AddArticle(1, "<pad/>");
+    node* a = AddComponent(1, 0, 0, 0, {2});
+    node* b = AddComponent(1, 40, 0, 0, {2});
+    TReadContext context;
+    context.pinCount = [](int) { return std::optional<int>(1); };
+    const char* const document =
+        "<graph version='1.0'><nodes>"
+        "<node i='0' x='0' y='80' r='0' id='1'></node>"
+        "<node i='1' x='40' y='80' r='0' id='1'></node>"
+        "</nodes><edges><edge link='0;1' pad='1;1' points='0' length='0' id='0'/></edges></graph>";
+    const struct { const char* library; const char* user; int width; } cases[] = {
+        {"", "", 1},
+        {"[General]\r\nEdge_PenWidth=3\r\n", "", 3},
+        {"[General]\r\nEdge_PenWidth=3\r\n", "[General]\r\nEdge_PenWidth=4\r\n", 4},
+        {"[General]\r\nEdge_PenWidth=2\r\n", "[General]\r\nEdge_PenWidth=wide\r\n", 2},
+        {"[Draw]\r\nEdge_PenWidth=5\r\n", "", 1},  // not a Draw key
+    };
+    for (const auto& c : cases) {
+        TSettings loaded;
+        LoadSettingsFromLibrary(loaded, c.library);
+        ReadUserSettings(loaded, c.user);
+        // One cable drawn by hand, one read from a document, under the same settings.
+        AddCable(a, 1, b, 1, {});
+        ASSERT_EQ(ReadGraphText(g, document, context), 0);
+    }
+    const size_t cables = 2 * std::size(cases);
+    ASSERT_EQ(static_cast<size_t>(g.EdgeCount()), cables);
+
+    // Every cable keeps the width it was made with, whatever was loaded later.
+    draw.zoom = 2;
+    Paint();
+    const auto lines = canvas.Of(TOp::Polyline);
+    ASSERT_EQ(lines.size(), cables);
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].pen.width, cases[i / 2].width * 2) << "cable " << i + 1;
 }
 
 TEST_F(PainterFixture, CableEndsFollowThePinsAndCarryColourAndLengthLabel)

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "app/SettingsText.h"
+#include "model/Elements.h"
 #include "text/NumberFormat.h"
 
 namespace cavora {
@@ -103,6 +104,10 @@ void ReadKeys(TSettings& s, const TSettingsText& text, const TKey (&keys)[N])
     }
 }
 
+// The settings that live outside TSettings follow every load, so that what was read is what
+// is in force.
+void ApplyLoaded(const TSettings& s) { SetEdgePenWidthSetting(s.edgePenWidth); }
+
 bool IsDecimalInteger(std::string_view s)
 {
     if (!s.empty() && s.front() == '-') s.remove_prefix(1);
@@ -133,11 +138,13 @@ void LoadSettingsFromLibrary(TSettings& settings, std::string_view libraryOption
     const TSettingsText text(libraryOptions);
     ReadKeys(settings, text, kReadKeys);
     ReadKeys(settings, text, kWizardKeys);
+    ApplyLoaded(settings);
 }
 
 void ReadUserSettings(TSettings& settings, std::string_view userOptions)
 {
     ReadKeys(settings, TSettingsText(userOptions), kReadKeys);
+    ApplyLoaded(settings);
 }
 
 void LoadSettingsFromUser(TSettings& settings, ISettingsStore& store)

@@ -69,6 +69,7 @@ struct TSettings {
 
 // First stage, from the library's tOptions.Options text: every setting back to its built-in
 // default, then every General and Draw key and the five Wizard keys read over it.
+// Both stages also make Edge_PenWidth the pen width of the cables made from then on.
 void LoadSettingsFromLibrary(TSettings& settings, std::string_view libraryOptions);
 
 // Second stage, the user's values: General and Draw keys of the text read over the current

@@ -8,6 +8,7 @@
 namespace cavora {
 namespace {
 
+// Edge_PenWidth's built-in default until the settings are loaded.
 int32_t gEdgePenWidth = 1;
 
 }  // namespace
