@@ -1,3 +1,4 @@
+#include "app/ActionRules.h"
 #include "app/Settings.h"
 #include "library/LibraryBuilder.h"
 #include "library/Sqlite.h"
@@ -207,41 +208,78 @@ private Q_SLOTS:
     void actionsFollowTheActiveDocument()
     {
         TFMain& w = Main();
-        const QStringList always = {"aNew", "aOpen", "aExit", "aOptions", "aHelp", "aAbout",
-                                    "aShowToolBar", "aShowStatusBar", "aSearch", "aCollapse",
-                                    "aExpand", "aSignals", "aEdit"};
-        const QStringList needDocument = {"aPrint", "aSave", "aSaveAs", "aClose", "aUndo", "aRedo",
-                                          "aProject", "aAnalysis", "aPartList", "aCopyPartList",
-                                          "aShowGrid", "aModeNone", "aModeAlign", "aModeZoom",
-                                          "aOrtho", "aWizardDesign", "aText", "aPage"};
+        const QStringList always = {"aNew", "aOpen", "aExit", "aHelp", "aAbout",
+                                    "aShowToolBar", "aShowStatusBar"};
+        const QStringList needDocument = {"aSave", "aSaveAs", "aClose", "aUndo", "aRedo",
+                                          "aAnalysis", "aShowGrid", "aModeNone", "aModeZoom",
+                                          "aOrtho"};
         rec_.printer = true;
         w.UpdateActions();
         for (const QString& name : always) QVERIFY2(w.Action(name)->isEnabled(), qPrintable(name));
         for (const QString& name : needDocument)
             QVERIFY2(!w.Action(name)->isEnabled(), qPrintable(name));
         for (const char* name : {"aCopy", "aPaste", "aReplace"}) QVERIFY(!w.Action(name)->isEnabled());
+        VerifyNotBuiltAreDisabled(w);
 
         TFChild* d = w.NewDocument();
         w.UpdateActions();
         QCOMPARE(w.ActiveChild(), d);
-        for (const char* name : {"aPrint", "aSave", "aSaveAs", "aClose", "aProject", "aAnalysis",
-                                 "aPartList", "aShowGrid", "aModeAlign", "aModeZoom", "aOrtho"})
+        for (const char* name : {"aSave", "aSaveAs", "aClose", "aAnalysis", "aShowGrid",
+                                 "aModeNone", "aModeZoom", "aOrtho"})
             QVERIFY2(w.Action(name)->isEnabled(), name);
         QVERIFY(!w.Action("aUndo")->isEnabled());
         QVERIFY(!w.Action("aRedo")->isEnabled());
-        QVERIFY(!w.Action("aCopyPartList")->isEnabled());
         QVERIFY(!w.Action("aCopy")->isEnabled());
+        // With a document and a printer every tag allows them: only the list holds them back.
+        VerifyNotBuiltAreDisabled(w);
         QCOMPARE(w.Action("aPartList")->text(), QStringLiteral("Elenco componenti"));
 
-        rec_.printer = false;
         w.Settings().grid = false;
         w.UpdateActions();
-        QVERIFY(!w.Action("aPrint")->isEnabled());
         QVERIFY(!w.Action("aShowGrid")->isEnabled());
 
         d->Draw().ortho = true;
         w.UpdateActions();
         QVERIFY(w.Action("aOrtho")->isChecked());
+    }
+
+    // Whatever a user can trigger must do something: the window answers its signal and its
+    // feature is built. Checked with a document open, where most actions are enabled.
+    void everyEnabledActionHasAnEffect()
+    {
+        TFMain& w = Main();
+        w.show();
+        QVERIFY(w.OpenDocument(Write("azioni.kvx", kAnalysable)));
+        rec_.printer = true;
+        w.UpdateActions();
+        QStringList checked;
+        for (QAction* a : w.findChildren<QAction*>(Qt::FindDirectChildrenOnly)) {
+            if (!a->isEnabled() || a->isSeparator()) continue;
+            const QString name = a->objectName();
+            checked << name;
+            QVERIFY2(ActionBuilt(name.toStdString()), qPrintable(name));
+            // Disconnecting tells whether the window was listening; this window is not used
+            // afterwards.
+            const bool triggered = QObject::disconnect(a, &QAction::triggered, &w, nullptr);
+            const bool toggled = QObject::disconnect(a, &QAction::toggled, &w, nullptr);
+            QVERIFY2(triggered || toggled, qPrintable(name + QStringLiteral(" does nothing")));
+        }
+        // The walk met what a user reaches with a document open.
+        for (const char* name :
+             {"aSave", "aClose", "aAnalysis", "aModeZoom", "aShowToolBar", "MRU0"})
+            QVERIFY2(checked.contains(QLatin1String(name)), name);
+    }
+
+    void cablesTakeThePenWidthOfTheLoadedSettings()
+    {
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, "Brevant", "Cavora")
+            .setValue("Options", QStringLiteral("[General]\r\nEdge_PenWidth=3\r\n"));
+        TFMain& w = Main();
+        QCOMPARE(w.Settings().edgePenWidth, 3);
+        TFChild* d = w.OpenDocument(Write("penna.kvx", kAnalysable));
+        QVERIFY(d);
+        QCOMPARE(d->Document().Graph().EdgeCount(), 1);
+        QCOMPARE(d->Document().Graph().EdgeAt(1)->Element().penWidth, 3);
     }
 
     void undoAndRedoThroughTheActions()
@@ -559,6 +597,14 @@ private Q_SLOTS:
     }
 
 private:
+    static void VerifyNotBuiltAreDisabled(TFMain& w)
+    {
+        for (const std::string_view name : kActionsNotBuilt) {
+            QAction* a = w.Action(QString::fromLatin1(name.data(), qsizetype(name.size())));
+            QVERIFY2(a, name.data());
+            QVERIFY2(!a->isEnabled(), name.data());
+        }
+    }
     TFMain& Main(const QStringList& arguments = {})
     {
         TFMainOptions o;

@@ -1,6 +1,15 @@
 #include "app/ActionRules.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace cavora {
+
+bool ActionBuilt(std::string_view action)
+{
+    return std::find(std::begin(kActionsNotBuilt), std::end(kActionsNotBuilt), action) ==
+           std::end(kActionsNotBuilt);
+}
 
 TActionUpdate UpdateAction(int tag, const TActionState& s)
 {
@@ -18,11 +27,11 @@ TActionUpdate UpdateAction(int tag, const TActionState& s)
         u.enabled = d;
         if (d) {
             if (s.partListShown) {
-                u.image = 127;
+                u.image = kImageSchema;
                 u.hint = "Schema |   Schema";
                 u.caption = "Schema";
             } else {
-                u.image = 19;
+                u.image = kImagePartList;
                 u.hint = "Elenco componenti |   Elenco componenti";
                 u.caption = "Elenco componenti";
             }
@@ -38,6 +47,13 @@ TActionUpdate UpdateAction(int tag, const TActionState& s)
     case kTagCopyTable: u.enabled = d && s.partListShown; break;
     default: u.enabled = false; break;
     }
+    return u;
+}
+
+TActionUpdate UpdateAction(std::string_view action, int tag, const TActionState& state)
+{
+    TActionUpdate u = UpdateAction(tag, state);
+    u.enabled = u.enabled && ActionBuilt(action);
     return u;
 }
 

@@ -3,13 +3,14 @@
 // rule for moving the side panel to its analysis page.
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace cavora {
 
 // Tags of the main window's actions.
 enum : int {
     kTagPrint = -1,
-    kTagNever = 0,
+    kTagNever = 0,  // also carried by the actions the rule does not govern
     kTagAlways = 1,
     kTagNoDocument = 2,
     kTagDocument = 3,
@@ -22,6 +23,35 @@ enum : int {
     kTagOrtho = 10,
     kTagCopyTable = 11,
 };
+
+// Images of the main window's image list that the rule hands out.
+enum TImage : int {
+    kImageNone = -1,
+    kImagePartList = 19,  // the part-list action while the schema shows
+    kImageSchema = 127,   // the same action while the part list shows
+};
+
+// Actions whose feature is not built yet, by object name. They stay disabled whatever their
+// tag says; building a feature means taking its action off this list.
+inline constexpr std::string_view kActionsNotBuilt[] = {
+    "aPrint",         // print job
+    "aProject",       // project data dialog
+    "aOptions",       // options dialog
+    "aPartList",      // part list
+    "aCopyPartList",  // part list copied as a table
+    "aModeAlign",     // SetMode align everything to the grid
+    "aWizardDesign",  // SetMode automatic design
+    "aText",          // SetMode insert text
+    "aPage",          // SetMode insert print area
+    "aEdit",          // article sheet of the library panel
+    "aSignals",       // channel plan and signal groups
+    "aSymbols",       // symbol editor
+    "aSearch",        // library search
+    "aCollapse",      // library tree
+    "aExpand",        // library tree
+};
+
+bool ActionBuilt(std::string_view action);
 
 // What the rule looks at.
 struct TActionState {
@@ -40,10 +70,12 @@ struct TActionUpdate {
     std::optional<bool> checked;       // tag 10 while a document is active
     std::optional<std::string> caption;  // tag 6 while a document is active
     std::optional<std::string> hint;
-    int image = -1;                    // tag 6: 127 for the schema, 19 for the part list
+    int image = kImageNone;            // tag 6
 };
 
 TActionUpdate UpdateAction(int tag, const TActionState& state);
+// The same for a named action: disabled while its feature is not built.
+TActionUpdate UpdateAction(std::string_view action, int tag, const TActionState& state);
 
 // Leaving the library page for the analysis page.
 enum class TPageChange { Refuse, AskToRun, Allow };

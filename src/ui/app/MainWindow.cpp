@@ -1,5 +1,6 @@
 #include "analysis/AnalysisRun.h"
 #include "analysis/Response.h"
+#include "editor/Modes.h"
 #include "ui/analysis/AnalysisPage.h"
 #include "ui/editor/ChildWindow.h"
 #include "ui/app/MainWindow.h"
@@ -115,6 +116,8 @@ QAction* TFMain::MakeAction(const char* name, const QString& caption, int tag, b
     auto* a = new QAction(caption, this);
     a->setObjectName(QLatin1String(name));
     a->setData(tag);
+    // Actions the rule does not govern would otherwise stay enabled with nothing behind them.
+    a->setEnabled(ActionBuilt(name));
     if (!hint.isEmpty()) ApplyHint(a, hint);
     actions_.insert(a->objectName(), a);
     if (updated) updated_.push_back(a);
@@ -130,13 +133,13 @@ void TFMain::BuildActions()
         return QIcon::fromTheme(QLatin1String(theme), st->standardIcon(fallback));
     };
     QAction* a = nullptr;
-    a = MakeAction("aNew", QStringLiteral("Nuovo"), 0, false,
+    a = MakeAction("aNew", QStringLiteral("Nuovo"), kTagNever, false,
                    QStringLiteral("Nuovo |  Crea un nuovo documento vuoto"));
     a->setIcon(icon("document-new", QStyle::SP_FileIcon));
     a->setShortcut(QKeySequence::New);
     connect(a, &QAction::triggered, this, [this] { NewDocument(); });
 
-    a = MakeAction("aOpen", QStringLiteral("Apri..."), 2, false,
+    a = MakeAction("aOpen", QStringLiteral("Apri..."), kTagNoDocument, false,
                    QStringLiteral("Apri... |  Apre un documento esistente"));
     a->setIcon(icon("document-open", QStyle::SP_DialogOpenButton));
     a->setShortcut(QKeySequence::Open);
@@ -145,13 +148,13 @@ void TFMain::BuildActions()
         if (!path.isEmpty()) OpenDocument(path);
     });
 
-    a = MakeAction("aClose", QStringLiteral("Chiudi"), 3, true,
+    a = MakeAction("aClose", QStringLiteral("Chiudi"), kTagDocument, true,
                    QStringLiteral("Chiudi |   Chiude il documento corrente"));
     connect(a, &QAction::triggered, this, [this] {
         if (QMdiSubWindow* w = mdi_->activeSubWindow()) w->close();
     });
 
-    a = MakeAction("aSave", QStringLiteral("Salva"), 3, true,
+    a = MakeAction("aSave", QStringLiteral("Salva"), kTagDocument, true,
                    QStringLiteral("Salva |  Salva il documento corrente"));
     a->setIcon(icon("document-save", QStyle::SP_DialogSaveButton));
     a->setShortcut(QKeySequence::Save);
@@ -159,16 +162,17 @@ void TFMain::BuildActions()
         if (TFChild* d = ActiveChild()) SaveFlow(d);
     });
 
-    a = MakeAction("aSaveAs", QStringLiteral("Salva con nome..."), 3, true,
+    a = MakeAction("aSaveAs", QStringLiteral("Salva con nome..."), kTagDocument, true,
                    QStringLiteral("Salva con nome... |  Salva il documento corrente con altro nome"));
     connect(a, &QAction::triggered, this, [this] {
         if (TFChild* d = ActiveChild()) SaveAsFlow(d);
     });
 
-    a = MakeAction("aPrint", QStringLiteral("Stampa"), -1, true, QStringLiteral("Stampa |   Stampa"));
+    a = MakeAction("aPrint", QStringLiteral("Stampa"), kTagPrint, true,
+                   QStringLiteral("Stampa |   Stampa"));
     a->setIcon(icon("document-print", QStyle::SP_FileDialogDetailedView));
 
-    a = MakeAction("aExit", QStringLiteral("Esci"), 1, true,
+    a = MakeAction("aExit", QStringLiteral("Esci"), kTagAlways, true,
                    QStringLiteral("Esci |   Termina il programma"));
     connect(a, &QAction::triggered, this, &QWidget::close);
 
@@ -177,11 +181,12 @@ void TFMain::BuildActions()
          {std::tuple{"aCopy", "Copia", "Copia |   Copia"},
           std::tuple{"aPaste", "Incolla", "Incolla |   Incolla"},
           std::tuple{"aReplace", "Sostituisci...", "Sostituisci |   Sostituisci articoli"}}) {
-        a = MakeAction(name, QString::fromUtf8(caption), 3, false, QString::fromUtf8(hint));
+        a = MakeAction(name, QString::fromUtf8(caption), kTagDocument, false,
+                       QString::fromUtf8(hint));
         a->setEnabled(false);
     }
 
-    a = MakeAction("aUndo", QStringLiteral("Annulla"), 8, true,
+    a = MakeAction("aUndo", QStringLiteral("Annulla"), kTagUndo, true,
                    QStringLiteral("Annulla |   Annulla operazione"));
     a->setIcon(icon("edit-undo", QStyle::SP_ArrowBack));
     a->setShortcut(QKeySequence::Undo);
@@ -190,7 +195,7 @@ void TFMain::BuildActions()
         UpdateActions();
     });
 
-    a = MakeAction("aRedo", QStringLiteral("Ripeti"), 9, true,
+    a = MakeAction("aRedo", QStringLiteral("Ripeti"), kTagRedo, true,
                    QStringLiteral("Ripeti |   Ripeti operazione"));
     a->setIcon(icon("edit-redo", QStyle::SP_ArrowForward));
     a->setShortcut(QKeySequence::Redo);
@@ -199,23 +204,24 @@ void TFMain::BuildActions()
         UpdateActions();
     });
 
-    MakeAction("aProject", QStringLiteral("Dati progetto..."), 3, true,
+    MakeAction("aProject", QStringLiteral("Dati progetto..."), kTagDocument, true,
                QStringLiteral("Progetto |  Dati del progetto"));
-    MakeAction("aOptions", QStringLiteral("Opzioni..."), 0, false,
+    MakeAction("aOptions", QStringLiteral("Opzioni..."), kTagNever, false,
                QStringLiteral("Opzioni |   Opzioni"));
 
-    a = MakeAction("aPartList", QStringLiteral("Elenco componenti"), 6, true,
+    a = MakeAction("aPartList", QStringLiteral("Elenco componenti"), kTagPartList, true,
                    QStringLiteral("Elenco componenti |   Elenco componenti"));
     a->setIcon(icon("view-list-details", QStyle::SP_FileDialogListView));
-    a = MakeAction("aCopyPartList", QStringLiteral("Copia tabella..."), 11, true, QString());
+    a = MakeAction("aCopyPartList", QStringLiteral("Copia tabella..."), kTagCopyTable, true,
+                   QString());
     a->setIcon(icon("edit-copy", QStyle::SP_FileDialogContentsView));
 
-    a = MakeAction("aHelp", QStringLiteral("Guida in linea"), 0, false,
+    a = MakeAction("aHelp", QStringLiteral("Guida in linea"), kTagNever, false,
                    QStringLiteral("Guida |  Guida in linea"));
     a->setShortcut(QKeySequence::HelpContents);
     connect(a, &QAction::triggered, this, &TFMain::ShowHelp);
 
-    a = MakeAction("aAbout", QStringLiteral("Informazioni su..."), 0, false,
+    a = MakeAction("aAbout", QStringLiteral("Informazioni su..."), kTagNever, false,
                    QStringLiteral("Informazioni |  Informazioni sul programma"));
     a->setIcon(icon("help-about", QStyle::SP_MessageBoxInformation));
     connect(a, &QAction::triggered, this, [this] { Prompts().about(this, AboutText()); });
@@ -225,71 +231,78 @@ void TFMain::BuildActions()
             if (TFChild* d = ActiveChild()) d->SetMode(code);
         });
     };
-    a = MakeAction("aModeNone", QStringLiteral("aModeNone"), 3, true,
+    a = MakeAction("aModeNone", QStringLiteral("aModeNone"), kTagDocument, true,
                    QStringLiteral("Selezione |   Modalità selezione"));
     a->setCheckable(true);
-    mode(a, 1);
-    a = MakeAction("aText", QStringLiteral("Testo"), 7, true,
+    mode(a, kCommandSelect);
+    a = MakeAction("aText", QStringLiteral("Testo"), kTagSchema, true,
                    QStringLiteral("Testo |   Inserisce un testo..."));
     a->setVisible(false);
-    mode(a, 9);
-    a = MakeAction("aPage", QStringLiteral("Area di stampa"), 7, true,
+    mode(a, kCommandText);
+    a = MakeAction("aPage", QStringLiteral("Area di stampa"), kTagSchema, true,
                    QStringLiteral("Pagine |   Inserisce una pagina..."));
     a->setVisible(false);
-    mode(a, 10);
-    a = MakeAction("aModeAlign", QStringLiteral("Allinea alla griglia"), 7, true,
+    mode(a, kCommandPage);
+    a = MakeAction("aModeAlign", QStringLiteral("Allinea alla griglia"), kTagSchema, true,
                    QStringLiteral("Allinea tutto |   Allinea alla griglia"));
     a->setIcon(icon("format-justify-fill", QStyle::SP_DialogApplyButton));
-    mode(a, 6);
-    a = MakeAction("aModeZoom", QStringLiteral("Mostra tutto"), 7, true,
+    mode(a, kCommandAlignAll);
+    a = MakeAction("aModeZoom", QStringLiteral("Mostra tutto"), kTagSchema, true,
                    QStringLiteral("Mostra tutto |   Mostra tutta la rete"));
     a->setIcon(icon("zoom-fit-best", QStyle::SP_TitleBarMaxButton));
-    mode(a, 8);
-    a = MakeAction("aOrtho", QStringLiteral("aOrtho"), 10, true,
+    mode(a, kCommandShowAll);
+    a = MakeAction("aOrtho", QStringLiteral("aOrtho"), kTagOrtho, true,
                    QStringLiteral("Disegno ortogonale"));
     a->setCheckable(true);
     a->setIcon(icon("draw-line", QStyle::SP_ToolBarHorizontalExtensionButton));
     connect(a, &QAction::triggered, this, [this](bool on) {
         if (TFChild* d = ActiveChild()) d->Draw().ortho = on;
     });
-    a = MakeAction("aWizardDesign", QStringLiteral("Autocomposizione rete a fribra ottica..."), 7,
-                   true, QStringLiteral("Autocomposizione disegno |   Autocomposizione disegno"));
-    mode(a, 7);
-    a = MakeAction("aAnalysis", QStringLiteral("Analisi..."), 7, true,
+    a = MakeAction("aWizardDesign", QStringLiteral("Autocomposizione rete a fibra ottica..."),
+                   kTagSchema, true,
+                   QStringLiteral("Autocomposizione disegno |   Autocomposizione disegno"));
+    mode(a, kCommandDesign);
+    a = MakeAction("aAnalysis", QStringLiteral("Analisi..."), kTagSchema, true,
                    QStringLiteral("Analisi |   Analisi"));
     a->setIcon(icon("system-run", QStyle::SP_MediaPlay));
     connect(a, &QAction::triggered, this, &TFMain::RunAnalysis);
 
-    a = MakeAction("aShowGrid", QStringLiteral("Griglia"), 5, true, QString());
+    a = MakeAction("aShowGrid", QStringLiteral("Griglia"), kTagGrid, true, QString());
     a->setCheckable(true);
     a->setChecked(true);
     connect(a, &QAction::triggered, this, [this] {
         if (TFChild* d = ActiveChild()) d->update();
     });
-    a = MakeAction("aShowToolBar", QStringLiteral("Barra degli strumenti"), 0, false, QString());
+    a = MakeAction("aShowToolBar", QStringLiteral("Barra degli strumenti"), kTagNever, false,
+                   QString());
     a->setCheckable(true);
     a->setChecked(true);
     connect(a, &QAction::toggled, this, [this](bool on) { toolBar_->setVisible(on); });
-    a = MakeAction("aShowStatusBar", QStringLiteral("Barra di stato"), 0, false, QString());
+    a = MakeAction("aShowStatusBar", QStringLiteral("Barra di stato"), kTagNever, false, QString());
     a->setCheckable(true);
     a->setChecked(true);
     connect(a, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
 
-    MakeAction("aEdit", QStringLiteral("Proprietà..."), 0, false, QString());
-    MakeAction("aSignals", QStringLiteral("Segnali..."), 0, false, QString());
-    MakeAction("aSymbols", QStringLiteral("Simboli..."), 0, false, QString())->setVisible(false);
-    MakeAction("aSearch", QStringLiteral("Cerca..."), 0, false, QString())
+    MakeAction("aEdit", QStringLiteral("Proprietà..."), kTagNever, false, QString());
+    MakeAction("aSignals", QStringLiteral("Segnali..."), kTagNever, false, QString());
+    MakeAction("aSymbols", QStringLiteral("Simboli..."), kTagNever, false, QString())
+        ->setVisible(false);
+    MakeAction("aSearch", QStringLiteral("Cerca..."), kTagNever, false, QString())
         ->setShortcut(QKeySequence(Qt::Key_F3));
-    MakeAction("aCollapse", QStringLiteral("Riduci vista"), 0, false, QString());
-    MakeAction("aExpand", QStringLiteral("Espandi vista"), 0, false, QString());
-    // Library maintenance is not offered by this program.
+    MakeAction("aCollapse", QStringLiteral("Riduci vista"), kTagNever, false, QString());
+    MakeAction("aExpand", QStringLiteral("Espandi vista"), kTagNever, false, QString());
+    // Library maintenance is not offered by this program: hidden, and disabled so that no
+    // shortcut or script reaches an action with nothing behind it.
     for (auto [name, caption] : {std::pair{"aNewArticle", "Nuovo articolo..."},
                                  std::pair{"aNewGroup", "Nuovo gruppo..."},
                                  std::pair{"aDuplicate", "Duplica..."},
                                  std::pair{"aDelete", "Elimina"},
                                  std::pair{"aLibraryVersion", "Versione Libreria..."},
-                                 std::pair{"aLibrarySync", "Sincronizza Libreria..."}})
-        MakeAction(name, QString::fromUtf8(caption), 0, false, QString())->setVisible(false);
+                                 std::pair{"aLibrarySync", "Sincronizza Libreria..."}}) {
+        a = MakeAction(name, QString::fromUtf8(caption), kTagNever, false, QString());
+        a->setVisible(false);
+        a->setEnabled(false);
+    }
 }
 
 void TFMain::BuildMenus()
@@ -640,15 +653,17 @@ void TFMain::UpdateActions()
     s.printerPresent = s.hasDocument && Prompts().printerPresent();
     s.gridSetting = settings_.grid;
     for (QAction* a : updated_) {
-        const TActionUpdate u = UpdateAction(a->data().toInt(), s);
+        const TActionUpdate u =
+            UpdateAction(a->objectName().toStdString(), a->data().toInt(), s);
         a->setEnabled(u.enabled);
         if (u.checked) a->setChecked(*u.checked);
         if (u.caption) a->setText(Q(*u.caption));
         if (u.hint) ApplyHint(a, Q(*u.hint));
-        if (u.image >= 0 && a->property("image").toInt() != u.image) {
+        if (u.image != kImageNone && a->property("image").toInt() != u.image) {
             a->setProperty("image", u.image);
-            a->setIcon(style()->standardIcon(u.image == 127 ? QStyle::SP_FileDialogInfoView
-                                                            : QStyle::SP_FileDialogListView));
+            a->setIcon(style()->standardIcon(u.image == kImageSchema
+                                                 ? QStyle::SP_FileDialogInfoView
+                                                 : QStyle::SP_FileDialogListView));
         }
     }
 }

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "editor/Modes.h"
 #include "library/Library.h"
 #include "model/TextFile.h"
 #include "ui/app/MainWindow.h"
@@ -33,7 +34,7 @@ TFChild::TFChild(TFMain& main, QWidget* parent)
     draw_ = std::make_unique<TDraw>(nullptr, main.Settings(), main.SymbolSource());
     painter_ = std::make_unique<TSchematicPainter>(*draw_);
     draw_->ortho = main.Settings().ortho;
-    SetMode(1);
+    SetMode(kCommandSelect);
     setWindowTitle(QString());
 }
 
@@ -67,7 +68,7 @@ bool TFChild::OpenFile(const QString& path)
         if (problems != 0)
             Prompts().message(this, QString::fromStdString(GraphErrorMessage(problems)));
     }
-    SetMode(8);
+    SetMode(kCommandShowAll);
     return ok;
 }
 
@@ -86,17 +87,17 @@ bool TFChild::SaveFile(const QString& path)
 void TFChild::SetMode(int code)
 {
     switch (code) {
-    case 1:
-        draw_->mode = 1;
+    case kCommandSelect:
+        draw_->mode = mSelect;
         break;
-    case 8: {
+    case kCommandShowAll: {
         const TRect area{0, 0, width(), height()};
         ZoomAll(*draw_, document_.Graph(), nullptr, area);
         update();
         break;
     }
     default:
-        // The remaining commands belong to the editor.
+        // Not built yet; their actions stay disabled through kActionsNotBuilt.
         break;
     }
 }

@@ -33,7 +33,8 @@ public:
     // Writes the document; false after showing the write error (title and path are set).
     bool SaveFile(const QString& path);
 
-    // The editor's command dispatcher: 1 selection, 8 the whole network in view.
+    // The editor's command dispatcher, with a TCommand code (editor/Modes.h). Only select and
+    // show all are answered so far; the main window keeps the actions of the others disabled.
     void SetMode(int code);
     void PushHistory();
     void Undo();
