@@ -2,76 +2,15 @@
 // number of signal rows from pin to pin.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <deque>
-#include <filesystem>
-#include <memory>
-#include <stdexcept>
-
+#include "BenchNetworks.h"
 #include "analysis/AnalysisRun.h"
-#include "library/LibraryBuilder.h"
 
 using namespace cavora;
 
 namespace {
 
-// Articles of the test library: an amplifier (in 1, out 2), a two-way splitter (in 1, out 2
-// and 3) and the coaxial cable.
-constexpr int kAmplifier = 10;
-constexpr int kSplitter = 11;
-constexpr int kCoax = 100;
-constexpr int kChannels = 60;
-
-TLibrary& BenchLibrary()
-{
-    static TLibrary library;
-    static bool ready = false;
-    if (!ready) {
-        const auto file = std::filesystem::temp_directory_path() / "cavora-bench-library.idb";
-        std::string error;
-        if (!BuildLibrary(CAVORA_FIXTURES "/library", file.string(), error) ||
-            !library.Open(file.string()))
-            throw std::runtime_error("bench library: " + error + library.Error());
-        ready = true;
-    }
-    return library;
-}
-
-// An amplifier fed with 60 channels, then splitters in a breadth-first tree joined by 10 m
-// of cable, until the network holds `components` components.
-std::unique_ptr<graph> TreeNetwork(int components)
-{
-    auto g = std::make_unique<graph>();
-    auto add = [&](int article, int pins) {
-        auto el = std::make_unique<TGDNode>(kNodeComponent, 0, 0, article, "");
-        el->ResetPins(pins);
-        return g->AddNode(std::move(el));
-    };
-    node* head = add(kAmplifier, 2);
-    TPin& in = head->Element().pins[0];
-    in.state = kPinSource;
-    for (int c = 0; c < kChannels; ++c) {
-        TXS xs;
-        xs.user = 1;
-        xs.f = c < 49 ? 471.25 + 8 * c : 175.25 + 7 * (c - 49);
-        xs.l = 80;
-        xs.m = 3;
-        xs.alias = "Canale " + std::to_string(c);
-        in.signals.push_back(xs);
-    }
-    std::deque<std::pair<node*, int>> free{{head, 2}};
-    for (int n = 1; n < components && !free.empty(); ++n) {
-        auto [from, pin] = free.front();
-        free.pop_front();
-        node* s = add(kSplitter, 3);
-        g->AddEdge(from, s, std::make_unique<TGDEdge>(pin, 1, 0, nullptr, 10, kCoax));
-        from->Element().pins[static_cast<size_t>(pin - 1)].state = kPinConnected;
-        s->Element().pins[0].state = kPinConnected;
-        free.push_back({s, 2});
-        free.push_back({s, 3});
-    }
-    return g;
-}
+using bench::BenchLibrary;
+using bench::TreeNetwork;
 
 size_t RowCount(graph& g)
 {

@@ -9,7 +9,8 @@ namespace cavora::cli {
 TDocumentContext CliDocumentContext(TLibrary* library)
 {
     TDocumentContext context;
-    if (library != nullptr) context.pinCount = [library](int id) { return library->PinCount(id); };
+    if (library != nullptr)
+        context.pinCount = [library](int id) { return library->CachedPinCount(id); };
     context.message = [](const std::string& s) { std::cerr << s << "\n"; };
     return context;
 }

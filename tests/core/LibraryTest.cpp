@@ -387,6 +387,7 @@ TEST_F(LibraryTest, CachedAnswersEqualTheStatements)
         EXPECT_EQ(lib_.CachedArticleRating(id), lib_.ArticleRating(id)) << id;
         EXPECT_EQ(lib_.CachedArticleSchema(id), lib_.ArticleSchema(id)) << id;
         EXPECT_EQ(lib_.CachedArticleName(id), lib_.ArticleName(id)) << id;
+        EXPECT_EQ(lib_.CachedPinCount(id), lib_.PinCount(id)) << id;
     }
     for (int ids : {0, 1, 2, 127}) EXPECT_EQ(lib_.CachedSharedSchema(ids), lib_.SharedSchema(ids));
     for (int m : {-1, 1, 2, 3, 4, 99}) {

@@ -342,6 +342,7 @@ void TLibrary::ClearCaches()
     articleSchemaCache_.clear();
     sharedSchemaCache_.clear();
     articleNameCache_.clear();
+    pinCountCache_.clear();
 }
 
 void TLibrary::Read(int which, const TBinder& bind, const TRowReader& onRow)
@@ -701,6 +702,13 @@ const std::optional<std::string>& TLibrary::CachedSharedSchema(int ids)
 const std::optional<std::string>& TLibrary::CachedArticleName(int id)
 {
     return CachedText(articleNameCache_, id, [this](int k) { return ArticleName(k); });
+}
+
+std::optional<int> TLibrary::CachedPinCount(int id)
+{
+    auto it = pinCountCache_.find(id);
+    if (it == pinCountCache_.end()) it = pinCountCache_.emplace(id, PinCount(id)).first;
+    return it->second;
 }
 
 }  // namespace cavora

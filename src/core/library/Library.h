@@ -275,6 +275,9 @@ public:
     const std::optional<std::string>& CachedSharedSchema(int ids);
     const std::optional<std::string>& CachedArticleName(int id);
 
+    // ---- Cached answer for reading documents: every component read asks it ---------------
+    std::optional<int> CachedPinCount(int id);
+
 private:
     using TBinder = std::function<void(TSqlStatement&)>;
     using TRowReader = std::function<void(const TSqlStatement&)>;
@@ -304,6 +307,7 @@ private:
     std::unordered_map<int, std::optional<std::string>> articleSchemaCache_;
     std::unordered_map<int, std::optional<std::string>> sharedSchemaCache_;
     std::unordered_map<int, std::optional<std::string>> articleNameCache_;
+    std::unordered_map<int, std::optional<int>> pinCountCache_;
 };
 
 }  // namespace cavora

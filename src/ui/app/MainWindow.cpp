@@ -1,5 +1,6 @@
 #include "analysis/AnalysisRun.h"
 #include "analysis/Response.h"
+#include "app/AnalysisOptions.h"
 #include "editor/Modes.h"
 #include "ui/analysis/AnalysisPage.h"
 #include "ui/editor/ChildWindow.h"
@@ -580,9 +581,7 @@ void TFMain::RunAnalysis()
     TFChild* d = ActiveChild();
     if (!d || !library_.IsOpen()) return;
     TLibraryAnalysis library(library_);
-    TAnalysisOptions options;
-    options.rule = settings_.rule;
-    options.converterIds = SettingsIdList(settings_.idsConverter);
+    const TAnalysisOptions options = AnalysisOptionsFromSettings(settings_);
     TAnalysisProgress progress;
     progress.start = [this](int maximum) {
         progress_->setRange(0, maximum);

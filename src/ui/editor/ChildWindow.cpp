@@ -21,7 +21,7 @@ TFChild::TFChild(TFMain& main, QWidget* parent)
     : QWidget(parent),
       main_(main),
       document_(TDocumentContext{
-          [&main](int id) { return main.Library().PinCount(id); },
+          [&main](int id) { return main.Library().CachedPinCount(id); },
           [this](const std::string& text) {
               Prompts().message(this, QString::fromStdString(text));
           }})
@@ -54,20 +54,11 @@ void TFChild::ShowError(const std::exception& e)
 bool TFChild::OpenFile(const QString& path)
 {
     SetPath(path);
-    bool ok = true;
-    int problems = 0;
-    try {
-        problems = document_.OpenFile(path.toStdString());
-    } catch (const std::exception& e) {
-        update();
-        ShowError(e);
-        ok = false;
-    }
-    if (ok) {
-        update();
-        if (problems != 0)
-            Prompts().message(this, QString::fromStdString(GraphErrorMessage(problems)));
-    }
+    const TOpenReport report = document_.Open(path.toStdString());
+    update();
+    for (const std::string& m : report.Messages())
+        Prompts().message(this, QString::fromStdString(m));
+    const bool ok = report.status == TOpenStatus::Read;
     SetMode(kCommandShowAll);
     return ok;
 }
