@@ -38,6 +38,9 @@ private:
     const TAnalysisOptions& options_;
     const TAnalysisProgress& progress_;
     TArrivalIndex index_;
+    bool limitsKnown_ = false;
+    int lastModulation_ = 0;
+    std::optional<TLevelLimits> lastLimits_;
     int clashes_ = 0;
     // Steps are counted in 64 bits: sources times components passes 2^31 on large networks.
     // The bar is told steps / scale_, which fits an int.
@@ -106,9 +109,14 @@ void TRun::Propagate(node* start, int k)
 
 bool TRun::OutOfLimits(int modulation, double level)
 {
-    const std::optional<TLevelLimits> limits = library_.Limits(modulation, options_.rule);
-    if (!limits) return false;
-    return level < limits->Lower || level > limits->Upper;
+    // Rows come in runs of one modulation: the last answer is kept.
+    if (!limitsKnown_ || modulation != lastModulation_) {
+        lastLimits_ = library_.Limits(modulation, options_.rule);
+        lastModulation_ = modulation;
+        limitsKnown_ = true;
+    }
+    if (!lastLimits_) return false;
+    return level < lastLimits_->Lower || level > lastLimits_->Upper;
 }
 
 int TRun::Evaluate(TGDNode& x)

@@ -1,5 +1,6 @@
 #include "analysis/Response.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <bit>
@@ -41,10 +42,9 @@ uint64_t FrequencyBits(double f)
 
 // The top bits of the product depend on every bit of the frequency; the low ones would not
 // see the high mantissa bits in which round channel frequencies differ.
-size_t SlotOf(uint64_t bits, size_t mask)
+size_t SlotOf(uint64_t bits, int shift)
 {
-    const int width = std::popcount(mask);
-    return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ULL) >> (64 - width));
+    return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ULL) >> shift);
 }
 
 }  // namespace
@@ -54,30 +54,42 @@ const TArrivalIndex::TSlot* TArrivalIndex::Find(const TPinIndex& idx, double f)
     if (idx.slots.empty() || std::isnan(f)) return nullptr;
     const uint64_t bits = FrequencyBits(f);
     const size_t mask = idx.slots.size() - 1;
-    for (size_t i = SlotOf(bits, mask);; i = (i + 1) & mask) {
+    for (size_t i = SlotOf(bits, idx.shift);; i = (i + 1) & mask) {
         const TSlot& slot = idx.slots[i];
         if (slot.value == 0) return nullptr;
         if (slot.bits == bits) return &slot;
     }
 }
 
+void TArrivalIndex::Grow(TPinIndex& idx, size_t rows)
+{
+    size_t size = idx.slots.empty() ? 16 : idx.slots.size();
+    while (rows * 2 > size) size *= 2;
+    std::vector<TSlot> old = std::move(idx.slots);
+    idx.slots.assign(size, TSlot{});
+    idx.shift = 64 - std::countr_zero(size);
+    idx.used = 0;
+    for (const TSlot& slot : old)
+        if (slot.value != 0) {
+            double g;
+            std::memcpy(&g, &slot.bits, sizeof g);
+            Insert(idx, g, slot.value - 1);
+        }
+}
+
+void TArrivalIndex::Reserve(const TPin& pin, size_t rows)
+{
+    TPinIndex& idx = Sync(pin);
+    if (rows * 2 > idx.slots.size()) Grow(idx, rows);
+}
+
 void TArrivalIndex::Insert(TPinIndex& idx, double f, int32_t source)
 {
     if (std::isnan(f)) return;  // NaN equals nothing, not even itself
-    if ((idx.used + 1) * 2 > idx.slots.size()) {
-        std::vector<TSlot> old = std::move(idx.slots);
-        idx.slots.assign(old.empty() ? 16 : old.size() * 2, TSlot{});
-        idx.used = 0;
-        for (const TSlot& slot : old)
-            if (slot.value != 0) {
-                double g;
-                std::memcpy(&g, &slot.bits, sizeof g);
-                Insert(idx, g, slot.value - 1);
-            }
-    }
+    if ((idx.used + 1) * 2 > idx.slots.size()) Grow(idx, idx.used + 1);
     const uint64_t bits = FrequencyBits(f);
     const size_t mask = idx.slots.size() - 1;
-    for (size_t i = SlotOf(bits, mask);; i = (i + 1) & mask) {
+    for (size_t i = SlotOf(bits, idx.shift);; i = (i + 1) & mask) {
         TSlot& slot = idx.slots[i];
         if (slot.value == 0) {
             slot.bits = bits;
@@ -89,9 +101,38 @@ void TArrivalIndex::Insert(TPinIndex& idx, double f, int32_t source)
     }
 }
 
+TArrivalIndex::TPinIndex& TArrivalIndex::TableOf(const TPin& pin)
+{
+    if ((tables_.size() + 1) * 2 > pinSlots_.size()) {
+        std::vector<TPinEntry> old = std::move(pinSlots_);
+        pinSlots_.assign(old.empty() ? 64 : old.size() * 2, TPinEntry{});
+        pinShift_ = 64 - std::countr_zero(pinSlots_.size());
+        for (const TPinEntry& e : old)
+            if (e.pin != nullptr) {
+                size_t i = SlotOf(reinterpret_cast<uintptr_t>(e.pin), pinShift_);
+                while (pinSlots_[i].pin != nullptr) i = (i + 1) & (pinSlots_.size() - 1);
+                pinSlots_[i] = e;
+            }
+    }
+    const size_t mask = pinSlots_.size() - 1;
+    for (size_t i = SlotOf(reinterpret_cast<uintptr_t>(&pin), pinShift_);; i = (i + 1) & mask) {
+        TPinEntry& e = pinSlots_[i];
+        if (e.pin == &pin) return *e.table;
+        if (e.pin == nullptr) {
+            e.pin = &pin;
+            e.table = &tables_.emplace_back();
+            return *e.table;
+        }
+    }
+}
+
 TArrivalIndex::TPinIndex& TArrivalIndex::Sync(const TPin& pin)
 {
-    TPinIndex& idx = pins_[&pin];
+    if (lastPin_ != &pin) {
+        lastIndex_ = &TableOf(pin);
+        lastPin_ = &pin;
+    }
+    TPinIndex& idx = *lastIndex_;
     if (idx.indexed > pin.signals.size()) {  // the pin was emptied since: start again
         idx = TPinIndex{};
     }
@@ -129,6 +170,16 @@ bool Arrives(const TPin& destination, const TXS& row, TArrivalIndex& index, int&
     return false;
 }
 
+// Room for `more` rows at a pin and in its index, growing geometrically as appending one
+// by one would.
+void Reserve(TPin& pin, size_t more, TArrivalIndex& index)
+{
+    const size_t needed = pin.signals.size() + more;
+    if (needed > pin.signals.capacity())
+        pin.signals.reserve(std::max(needed, 2 * pin.signals.capacity()));
+    index.Reserve(pin, needed);
+}
+
 // A transferred row: the other direction at this pin, the new level, no S/N nor channel.
 void Append(TPin& destination, const TXS& in, double level, TArrivalIndex& index)
 {
@@ -138,6 +189,7 @@ void Append(TPin& destination, const TXS& in, double level, TArrivalIndex& index
     out.l = level;
     out.alias = in.alias;
     out.m = in.m;
+    // `in` may be a row of the destination itself: it is not used after this point.
     destination.signals.push_back(std::move(out));
     index.Appended(destination);
 }
@@ -154,8 +206,9 @@ int ComponentTransfer(TGDNode& component, const TResponseRow& row, double gain,
     int added = 0;
     // Rows appended while walking (a row from a pin to itself) are not walked again.
     const size_t count = input.signals.size();
+    Reserve(output, count, index);
     for (size_t i = 0; i < count; ++i) {
-        const TXS in = input.signals[i];
+        const TXS& in = input.signals[i];
         if (in.source <= 0 || !(row.F1 <= in.f && in.f < row.F2)) continue;
         if (!Arrives(output, in, index, clashes)) continue;
         Append(output, in, in.l + gain, index);
@@ -182,8 +235,9 @@ int CableTransfer(TPin& destination, const TPin& origin, double referenceF, doub
 {
     int added = 0;
     const size_t count = origin.signals.size();
+    Reserve(destination, count, index);
     for (size_t i = 0; i < count; ++i) {
-        const TXS in = origin.signals[i];
+        const TXS& in = origin.signals[i];
         if (in.source >= 0) continue;
         const std::optional<double> attenuation =
             CableAttenuation(in.f, referenceF, coefficient, length);

@@ -2,6 +2,7 @@
 // Moving signals one step: across a component from one pin to another by the library's
 // per-band rows, and across a cable by its attenuation law.
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -46,6 +47,9 @@ public:
     std::optional<int32_t> FirstSource(const TPin& pin, double f);
     // Records the rows just appended to the pin.
     void Appended(const TPin& pin);
+    // Makes room for `rows` rows at the pin, so that appending them does not grow the table
+    // step by step.
+    void Reserve(const TPin& pin, size_t rows);
 
 private:
     // Open addressing over the bits of the frequency; a slot's value is |ordinal| + 1, so 0
@@ -57,12 +61,26 @@ private:
     struct TPinIndex {
         size_t indexed = 0;  // rows of the pin already in the table
         size_t used = 0;
+        int shift = 64;      // 64 - log2(slot count): the hash's top bits pick the slot
         std::vector<TSlot> slots;
     };
     TPinIndex& Sync(const TPin& pin);
     static void Insert(TPinIndex& idx, double f, int32_t source);
+    static void Grow(TPinIndex& idx, size_t rows);
     static const TSlot* Find(const TPinIndex& idx, double f);
-    std::unordered_map<const TPin*, TPinIndex> pins_;
+    // The tables by pin: open addressing over the pin's address into `tables_`, whose
+    // entries never move (a deque only appends), so a pointer to one stays good.
+    struct TPinEntry {
+        const TPin* pin = nullptr;
+        TPinIndex* table = nullptr;
+    };
+    TPinIndex& TableOf(const TPin& pin);
+    std::vector<TPinEntry> pinSlots_;
+    int pinShift_ = 64;
+    std::deque<TPinIndex> tables_;
+    // A transfer asks about the same pin row after row: the last one is kept at hand.
+    const TPin* lastPin_ = nullptr;
+    TPinIndex* lastIndex_ = nullptr;
 };
 
 // Gain of a transfer row with the component's regulation applied.

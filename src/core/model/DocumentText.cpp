@@ -60,22 +60,14 @@ std::string EscapeAttributeValue(std::string_view text, bool lineFeedAsVerticalT
     return out;
 }
 
-std::optional<std::string> Item(const std::vector<std::string>& items, size_t k)
-{
-    if (k < items.size()) return items[k];
-    return std::nullopt;
-}
+// Item k of a value list; the default 0 when the list is shorter.
+using TItems = std::vector<std::string_view>;
 
-int IntItem(const std::vector<std::string>& items, size_t k)
-{
-    auto item = Item(items, k);
-    return item ? ParseInt(*item) : 0;
-}
+int IntItem(const TItems& items, size_t k) { return k < items.size() ? ParseInt(items[k]) : 0; }
 
-double RealItem(const std::vector<std::string>& items, size_t k)
+double RealItem(const TItems& items, size_t k)
 {
-    auto item = Item(items, k);
-    return item ? ParseReal(*item) : 0;
+    return k < items.size() ? ParseReal(items[k]) : 0;
 }
 
 int IntAttribute(const TXmlParser& p, std::string_view name)
@@ -202,6 +194,19 @@ private:
     // A pin that is both a cable end and a source stays a source, so that its rows are kept;
     // the conflict is counted as a problem.
     void Connect(TPin& pin);
+    // Splits an attribute's value list into the given item list, which stays valid until the
+    // next part is scanned.
+    static const TItems& Split(const TXmlParser& p, std::string_view attribute, TItems& items)
+    {
+        SplitValueList(p.Value(attribute), items);
+        return items;
+    }
+    // Item 0 of a single value: the reader treats single values as lists of one item.
+    int FirstInt(const TXmlParser& p, std::string_view a) { return IntItem(Split(p, a, scratch_), 0); }
+    double FirstReal(const TXmlParser& p, std::string_view a)
+    {
+        return RealItem(Split(p, a, scratch_), 0);
+    }
 
     graph& g_;
     const TReadContext& context_;
@@ -210,6 +215,8 @@ private:
     int problems_ = 0;
     node* last_ = nullptr;
     std::vector<TVertexRef> vertices_;
+    // Item lists kept from element to element so that splitting allocates nothing.
+    TItems link_, points_, pad_, scratch_;
     // Components whose pin count the library does not give: their pins are the ones the
     // document names.
     std::unordered_set<const node*> pinsFromDocument_;
@@ -260,11 +267,11 @@ void TGraphTextReader::ReadNode(const TXmlParser& p)
             // Without a library every component has the pins its cables and sources name.
             fromDocument = true;
         }
-        const auto items = SplitValueList(p.Value("regulation"));
+        const TItems& items = Split(p, "regulation", scratch_);
         for (size_t k = 0; k < kRegulationGroups; ++k)
             el->regulation[k] = static_cast<uint8_t>(IntItem(items, k) & 0xFF);
     } else if (type == kNodePartList || type == kNodePage) {
-        el->q = RealItem(SplitValueList(p.Value("q")), 0);
+        el->q = FirstReal(p, "q");
     }
     last_ = g_.AddNode(std::move(el));
     if (fromDocument) pinsFromDocument_.insert(last_);
@@ -273,14 +280,14 @@ void TGraphTextReader::ReadNode(const TXmlParser& p)
 
 void TGraphTextReader::ReadEdge(const TXmlParser& p)
 {
-    const auto link = SplitValueList(p.Value("link"));
+    const TItems& link = Split(p, "link", link_);
     node* a = NodeAtPosition(IntItem(link, 0));
     node* b = NodeAtPosition(IntItem(link, 1));
     const int32_t id = IntAttribute(p, "id");
-    const auto points = SplitValueList(p.Value("points"));
+    const TItems& points = Split(p, "points", points_);
     // Interior vertices beyond what a cable can hold are ignored.
     const int n = std::clamp(IntItem(points, 0), 0, kMaxCablePoints - 2);
-    const auto pad = SplitValueList(p.Value("pad"));
+    const TItems& pad = Split(p, "pad", pad_);
     const int32_t fromPin = IntItem(pad, 0);
     const int32_t toPin = IntItem(pad, 1);
     TPoint pts[kMaxCablePoints]{};
@@ -289,7 +296,7 @@ void TGraphTextReader::ReadEdge(const TXmlParser& p)
         pts[i + 1].y = Offset(IntItem(points, 2 * i + 2), dy_);
     }
     if (!HasPin(a, fromPin) || !HasPin(b, toPin)) return;
-    const double length = RealItem(SplitValueList(p.Value("length")), 0);
+    const double length = FirstReal(p, "length");
     if (toPin != 0) {
         // A cable joins two pins; a pin number below 1 names no pin. The index is reported
         // in 64 bits so that the most negative pin number cannot overflow.
@@ -314,15 +321,15 @@ void TGraphTextReader::ReadSource(const TXmlParser& p)
         ++problems_;
         return;
     }
-    const int position = IntItem(SplitValueList(p.Value("pad")), 0);
+    const int position = FirstInt(p, "pad");
     if (position < 0 || !HasPin(last_, position + 1)) throw EListError(position);
     TXS xs;
     xs.user = 1;
     xs.alias = p.Value("alias");
-    xs.f = RealItem(SplitValueList(p.Value("f")), 0);
-    xs.m = IntItem(SplitValueList(p.Value("m")), 0);
-    xs.l = RealItem(SplitValueList(p.Value("l")), 0);
-    xs.sn = RealItem(SplitValueList(p.Value("sn")), 0);
+    xs.f = FirstReal(p, "f");
+    xs.m = FirstInt(p, "m");
+    xs.l = FirstReal(p, "l");
+    xs.sn = FirstReal(p, "sn");
     TPin& pin = last_->Element().pins[static_cast<size_t>(position)];
     if (pin.state == kPinConnected) ++problems_;
     pin.state = kPinSource;

@@ -48,10 +48,23 @@ std::string ReadTextFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw EFileError("Impossibile aprire il file \"" + path + "\": " + SystemError());
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+    // Straight into one buffer of the file's size; a file that grows meanwhile is read on to
+    // its end.
+    std::string bytes;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec) {
+        bytes.resize(static_cast<size_t>(size));
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<size_t>(in.gcount()));
+    }
+    if (!in.bad() && !in.eof()) {
+        std::ostringstream rest;
+        rest << in.rdbuf();
+        bytes += rest.str();
+    }
     if (in.bad()) throw EFileError("Errore di lettura del file \"" + path + "\"");
-    return NormalizeLineEnds(Cp1252ToUtf8(bytes.str()));
+    return NormalizeLineEnds(Cp1252ToUtf8(bytes));
 }
 
 void WriteTextFile(const std::string& path, std::string_view text)

@@ -76,10 +76,15 @@ std::string Cp1252ToUtf8(std::string_view bytes)
 {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x80) out += ch;
-        else AppendUtf8(out, Cp1252ToUnicode(b));
+    // Runs of ASCII, which is nearly all of a document, are copied whole.
+    size_t i = 0;
+    while (i < bytes.size()) {
+        size_t run = i;
+        while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80) ++run;
+        out.append(bytes.substr(i, run - i));
+        if (run == bytes.size()) break;
+        AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(bytes[run])));
+        i = run + 1;
     }
     return out;
 }
@@ -90,6 +95,11 @@ std::string Utf8ToCp1252(std::string_view utf8)
     out.reserve(utf8.size());
     size_t pos = 0;
     while (pos < utf8.size()) {
+        size_t run = pos;
+        while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) < 0x80) ++run;
+        out.append(utf8.substr(pos, run - pos));
+        pos = run;
+        if (pos == utf8.size()) break;
         const char32_t c = DecodeUtf8(utf8, pos);
         const int b = Cp1252FromUnicode(c);
         out += b < 0 ? '?' : static_cast<char>(b);

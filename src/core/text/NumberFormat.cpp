@@ -152,17 +152,17 @@ double ParseReal(std::string_view text)
     throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
 }
 
-std::vector<std::string> SplitValueList(std::string_view value)
+void SplitValueList(std::string_view value, std::vector<std::string_view>& items)
 {
+    items.clear();
     const char delimiter = value.find(';') != std::string_view::npos ? ';' : ' ';
-    std::vector<std::string> items;
     size_t p = 0;
     const size_t n = value.size();
     while (p < n && IsBlank(value[p])) ++p;
     while (p < n) {
         const size_t start = p;
         while (p < n && !IsBlank(value[p]) && value[p] != delimiter) ++p;
-        items.emplace_back(value.substr(start, p - start));
+        items.push_back(value.substr(start, p - start));
         while (p < n && IsBlank(value[p])) ++p;
         if (p < n && value[p] == delimiter) {
             if (p + 1 == n) items.emplace_back();
@@ -170,7 +170,13 @@ std::vector<std::string> SplitValueList(std::string_view value)
             while (p < n && IsBlank(value[p])) ++p;
         }
     }
-    return items;
+}
+
+std::vector<std::string> SplitValueList(std::string_view value)
+{
+    std::vector<std::string_view> views;
+    SplitValueList(value, views);
+    return {views.begin(), views.end()};
 }
 
 }  // namespace cavora

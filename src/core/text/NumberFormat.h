@@ -34,5 +34,8 @@ double ParseReal(std::string_view text);
 // blank; runs of blanks and control characters separate items as well, and two delimiters
 // with nothing between them give an empty item.
 std::vector<std::string> SplitValueList(std::string_view value);
+// The same items as views into the value, in a list the caller keeps (emptied first), so that
+// splitting allocates nothing once the list has grown.
+void SplitValueList(std::string_view value, std::vector<std::string_view>& items);
 
 }  // namespace cavora

@@ -2,6 +2,8 @@
 
 #include "text/CodePage.h"
 
+#include <algorithm>
+
 namespace cavora {
 namespace {
 
@@ -62,7 +64,10 @@ std::string ResolveReferences(std::string_view text)
     size_t i = 0;
     while (i < text.size()) {
         if (text[i] != '&') {
-            out += text[i++];
+            // Up to the next reference in one piece.
+            const size_t amp = std::min(text.find('&', i), text.size());
+            out.append(text.substr(i, amp - i));
+            i = amp;
             continue;
         }
         const size_t semi = text.find(';', i + 1);
@@ -119,14 +124,14 @@ void TXmlParser::StartScan()
     name_.clear();
     lastTagName_.clear();
     content_.clear();
-    attributes_.clear();
+    attributeCount_ = 0;
 }
 
 bool TXmlParser::Scan()
 {
     const std::string_view s = buffer_;
     while (pos_ < s.size()) {
-        attributes_.clear();
+        attributeCount_ = 0;
         content_.clear();
         if (s[pos_] == '<' && ScanTag()) return true;
 
@@ -263,9 +268,9 @@ void TXmlParser::ParseAttributes(std::string_view body)
         const size_t nameStart = p;
         while (p < n && IsNameChar(body[p])) ++p;
         if (p == nameStart) break;
-        std::string name(body.substr(nameStart, p - nameStart));
+        const std::string_view name = body.substr(nameStart, p - nameStart);
         while (p < n && IsSpace(body[p])) ++p;
-        std::string raw;
+        std::string_view raw;
         if (p < n && body[p] == '=') {
             ++p;
             while (p < n && IsSpace(body[p])) ++p;
@@ -273,33 +278,39 @@ void TXmlParser::ParseAttributes(std::string_view body)
                 const char quote = body[p++];
                 const size_t close = body.find(quote, p);
                 const size_t end = close == std::string_view::npos ? n : close;
-                raw.assign(body.substr(p, end - p));
+                raw = body.substr(p, end - p);
                 p = close == std::string_view::npos ? n : close + 1;
             } else {
                 const size_t start = p;
                 while (p < n && !IsSpace(body[p])) ++p;
-                raw.assign(body.substr(start, p - start));
+                raw = body.substr(start, p - start);
             }
         }
+        // The strings of earlier tags are reused: a document has millions of attributes.
+        if (attributeCount_ == attributes_.size()) attributes_.emplace_back();
+        auto& [storedName, value] = attributes_[attributeCount_++];
+        storedName.assign(name);
         // Literal tabs and line ends become blanks before references are resolved, so a
         // line break written as a character reference survives.
-        for (char& c : raw)
+        value.assign(raw);
+        for (char& c : value)
             if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-        attributes_.emplace_back(std::move(name), ResolveReferences(raw));
+        if (value.find('&') != std::string::npos) value = ResolveReferences(value);
     }
 }
 
-std::string TXmlParser::Value(std::string_view attribute) const
+const std::string& TXmlParser::Value(std::string_view attribute) const
 {
-    for (const auto& [name, value] : attributes_)
-        if (name == attribute) return value;
-    return {};
+    static const std::string kAbsent;
+    for (size_t i = 0; i < attributeCount_; ++i)
+        if (attributes_[i].first == attribute) return attributes_[i].second;
+    return kAbsent;
 }
 
 bool TXmlParser::HasAttribute(std::string_view attribute) const
 {
-    for (const auto& a : attributes_)
-        if (a.first == attribute) return true;
+    for (size_t i = 0; i < attributeCount_; ++i)
+        if (attributes_[i].first == attribute) return true;
     return false;
 }
 

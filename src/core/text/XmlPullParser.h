@@ -39,7 +39,7 @@ public:
     // Trimmed content with white-space runs packed, references resolved.
     const std::string& CurContent() const { return content_; }
     // The value of a named attribute of the current tag; empty when absent.
-    std::string Value(std::string_view attribute) const;
+    const std::string& Value(std::string_view attribute) const;
     bool HasAttribute(std::string_view attribute) const;
 
 private:
@@ -52,7 +52,9 @@ private:
     std::string name_;
     std::string lastTagName_;
     std::string content_;
+    // The first attributeCount_ entries are the current tag's; the rest keep their storage.
     std::vector<std::pair<std::string, std::string>> attributes_;
+    size_t attributeCount_ = 0;
 };
 
 }  // namespace cavora
