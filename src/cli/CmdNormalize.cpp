@@ -52,6 +52,12 @@ int Normalize(const std::vector<std::string>& args)
     if (status == kExitUnreadable) return status;
 
     const std::string out = document.Text();
+    if (files.size() == 2 && document.OverwritesPartialRead(files[1])) {
+        // The part after the stop exists only in that file.
+        std::cerr << "lettura interrotta: il file \"" << files[1]
+                  << "\" non viene sovrascritto con la parte letta\n";
+        return status;
+    }
     if (files.size() == 2) {
         try {
             WriteTextFile(files[1], out);

@@ -2,6 +2,7 @@
 # cavora-cli normalize: rewriting documents, problem counts, stopped reads, unreadable files.
 set -eu
 cli=$1 fixtures=$2 work=$3
+root=$(cd "$fixtures/../.." && pwd)
 rm -rf "$work" && mkdir -p "$work"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -52,11 +53,53 @@ set -e
 [ "$status" -eq 2 ] || fail "missing file exit $status"
 grep -q 'manca.kvx' "$work/err" || fail "reason not given"
 
-# Binary garbage never crashes.
+# A file that holds no document at all is refused (status 2) and nothing is written.
 head -c 20000 /dev/urandom > "$work/garbage.kvx"
+: > "$work/empty.kvx"
+for f in garbage empty; do
+  echo keep > "$work/out-$f.kvx"
+  set +e
+  "$cli" normalize "$work/$f.kvx" "$work/out-$f.kvx" 2> "$work/err"
+  status=$?
+  set -e
+  [ "$status" -eq 2 ] || fail "$f exit $status"
+  grep -q "non è un documento Cavora" "$work/err" || fail "$f message: $(cat "$work/err")"
+  [ "$(cat "$work/out-$f.kvx")" = keep ] || fail "$f: OUT was written"
+done
+
+# After a stopped read the file that was read is never written over with the part read.
+cp "$work/link.kvx" "$work/same.kvx"
 set +e
-"$cli" normalize "$work/garbage.kvx" > /dev/null 2>&1
+"$cli" normalize --no-library "$work/same.kvx" "$work/same.kvx" 2> "$work/err"
 status=$?
 set -e
-[ "$status" -eq 0 ] || [ "$status" -eq 3 ] || fail "garbage exit $status"
+[ "$status" -eq 3 ] || fail "stopped read onto itself exit $status"
+cmp "$work/link.kvx" "$work/same.kvx" || fail "the input was overwritten"
+grep -q "non viene sovrascritto" "$work/err" || fail "no word: $(cat "$work/err")"
+ln -s same.kvx "$work/link-to-same.kvx"
+set +e
+"$cli" normalize --no-library "$work/same.kvx" "$work/link-to-same.kvx" 2> /dev/null
+set -e
+cmp "$work/link.kvx" "$work/same.kvx" || fail "the input was overwritten through a link"
+
+# Cut anywhere, a document either reads whole or says so: never fewer elements without a
+# word. Every 97th byte of both samples.
+for doc in "$root/examples/01-condominio.kvx" "$root/examples/02-fibra-ottica.kvx"; do
+  size=$(wc -c < "$doc")
+  whole=$("$cli" normalize --no-library "$doc" | grep -c '^<node\|^<edge' || true)
+  cut=97
+  while [ "$cut" -lt "$size" ]; do
+    head -c "$cut" "$doc" > "$work/cut.kvx"
+    set +e
+    "$cli" normalize --no-library "$work/cut.kvx" > "$work/cut-out.kvx" 2> "$work/err"
+    status=$?
+    set -e
+    if [ "$status" -eq 0 ] && [ ! -s "$work/err" ]; then
+      got=$(grep -c '^<node\|^<edge' "$work/cut-out.kvx" || true)
+      [ "$got" -eq "$whole" ] || fail "$doc cut at $cut: $got of $whole elements without a word"
+    fi
+    cut=$((cut + 97))
+  done
+done
+
 echo ok

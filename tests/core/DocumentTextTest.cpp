@@ -254,22 +254,34 @@ TEST(DocumentText, OldFormLineBreaksReadAsBefore)
     EXPECT_EQ(q.g.NodeAt(2)->Element().text, "Piano");
 }
 
-TEST(DocumentText, ProblemsMessagesAndDroppedCables)
+TEST(DocumentText, ProblemsAreCountedAndNoCableIsDroppedWithoutAWord)
 {
     Doc d;
     d.g.Read("<?xml version='1.0'?><!-- note --><source pad='0' f='1'/>"
-             "<node x='0' y='0' id='12'/><node x='9' y='0' id='999'/>"
-             "<edge link='0;1' pad='1;1' points='0' length='1' id='56'/>"  // article 999 has no pins
+             "<node x='0' y='0' id='12'/><node x='9' y='0' id='999'>"
+             "<source pad='1' alias='S' f='482' m='3' l='80' sn='40'/></node>"
+             "<node type='2' text='nota'/>"
+             "<edge link='0;1' pad='1;1' points='0' length='1' id='56'/>"  // article 999 unknown
              "<edge link='0;0' pad='3;1' points='0' length='1' id='56'/>"  // pin 3 beyond 2
+             "<edge link='0;2' pad='1;1' points='0' length='1' id='56'/>"  // a text has no pins
+             "<edge link='0;1' pad='1;300' points='0' length='1' id='56'/>"  // beyond any pin
              "<edge link='0;1' pad='1;0' length='0' id='0'/>");             // test-point link
-    EXPECT_EQ(d.g.ReadResult(), 1);
+    // The source before any node, the unknown article, the pin beyond its article, the cable
+    // to a text and the pin no component can have.
+    EXPECT_EQ(d.g.ReadResult(), 5);
     EXPECT_EQ(d.messages, (std::vector<std::string>{"* DEFAULT DECODE *", "* DEFAULT DECODE *"}));
-    EXPECT_EQ(d.g.NodeAt(2)->Element().pins.size(), 0u);
-    // Only the test-point link stays: to pin 0 needs no pin, and it connects nothing.
-    ASSERT_EQ(d.g.EdgeCount(), 1);
-    EXPECT_EQ(d.g.EdgeAt(1)->Element().toPin, 0);
-    EXPECT_EQ(d.g.NodeAt(1)->Element().pins[0].state, kPinFree);
-    EXPECT_TRUE(d.g.selectedVertices.empty());
+    // The unknown article has the pins its source and cable name, and keeps both.
+    const TGDNode& unknown = d.g.NodeAt(2)->Element();
+    ASSERT_EQ(unknown.pins.size(), 2u);
+    EXPECT_EQ(unknown.pins[0].state, kPinConnected);
+    EXPECT_EQ(unknown.pins[1].state, kPinSource);
+    EXPECT_EQ(unknown.pins[1].signals.size(), 1u);
+    // The known article grew the third pin its cable names.
+    EXPECT_EQ(d.g.NodeAt(1)->Element().pins.size(), 3u);
+    ASSERT_EQ(d.g.EdgeCount(), 3);
+    EXPECT_EQ(d.g.EdgeAt(2)->Element().fromPin, 3);
+    EXPECT_EQ(d.g.EdgeAt(3)->Element().toPin, 0);
+    EXPECT_TRUE(d.g.NodeAt(3)->Element().pins.empty());
 }
 
 TEST(DocumentText, MalformedValuesStopTheReadKeepingWhatWasRead)
@@ -321,6 +333,7 @@ TEST(DocumentText, TruncatedAndGarbageInputNeverCrashes)
             d.g.Read(full.substr(0, cut));
         } catch (const EConvertError&) {
         } catch (const EListError&) {
+        } catch (const ENotADocument&) {
         }
         EXPECT_LE(d.g.NodeCount(), 3);
     }
@@ -338,6 +351,7 @@ TEST(DocumentText, TruncatedAndGarbageInputNeverCrashes)
             d.g.Read(garbage);
         } catch (const EConvertError&) {
         } catch (const EListError&) {
+        } catch (const ENotADocument&) {
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "model/Document.h"
 
+#include <filesystem>
+
 #include "model/TextFile.h"
 #include "text/NumberFormat.h"
 
@@ -46,6 +48,9 @@ TOpenReport TDocument::Open(const std::string& path)
     } catch (const EListError& e) {
         report.status = TOpenStatus::Stopped;
         report.error = e.what();
+    } catch (const ENotADocument& e) {
+        report.status = TOpenStatus::Unreadable;
+        report.error = "Il file \"" + path + "\" " + e.what();
     }
     return report;
 }
@@ -56,16 +61,38 @@ int TDocument::LoadText(std::string_view text)
     return graph_->ReadResult();
 }
 
+bool TDocument::OverwritesPartialRead(const std::string& path) const
+{
+    if (stoppedFile_.empty()) return false;
+    std::error_code ec;
+    const bool same = std::filesystem::equivalent(stoppedFile_, path, ec);
+    return ec ? stoppedFile_ == path : same;
+}
+
 int TDocument::OpenFile(const std::string& path)
 {
     path_ = path;
+    stoppedFile_.clear();
     try {
         const std::string text = ReadTextFile(path);
         const int problems = LoadText(text);
         RestartHistory();
         return problems;
-    } catch (...) {
+    } catch (const EConvertError&) {
         // What was read stays, and undo starts from it rather than from an empty drawing.
+        stoppedFile_ = path;
+        RestartHistory();
+        throw;
+    } catch (const EListError&) {
+        stoppedFile_ = path;
+        RestartHistory();
+        throw;
+    } catch (const ENotADocument&) {
+        // Another program's file is not written over without asking either.
+        stoppedFile_ = path;
+        RestartHistory();
+        throw;
+    } catch (...) {
         RestartHistory();
         throw;
     }
@@ -83,6 +110,7 @@ void TDocument::SaveFile(const std::string& path)
 {
     path_ = path;
     WriteTextFile(path, Text());
+    stoppedFile_.clear();
 }
 
 std::string TDocument::Text() { return DocumentText(*graph_, customer, description); }

@@ -70,6 +70,9 @@ public:
     int OpenFile(const std::string& path);
     // OpenFile with its outcome reported instead of thrown.
     TOpenReport Open(const std::string& path);
+    // Whether saving to `path` would write over the file whose reading stopped part way: the
+    // part not read would be lost. Saving to any file ends the state.
+    bool OverwritesPartialRead(const std::string& path) const;
     // Title and path become the path, then the document text is written; throws EFileError.
     void SaveFile(const std::string& path);
 
@@ -92,6 +95,7 @@ private:
     TDocumentContext context_;
     std::unique_ptr<graph> graph_;
     std::string path_;
+    std::string stoppedFile_;  // the file whose reading stopped; empty when none did
     THistory history_;
 };
 

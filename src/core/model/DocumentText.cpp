@@ -220,7 +220,36 @@ private:
     // Components whose pin count the library does not give: their pins are the ones the
     // document names.
     std::unordered_set<const node*> pinsFromDocument_;
+
+    // The enclosing elements, whose end tags show that the text was read to its end.
+    enum TTagKind { kTagStart, kTagEmpty, kTagEnd };
+    struct TBlock {
+        std::string_view name;
+        bool opened = false;
+        bool closed = false;
+    };
+    TBlock blocks_[2] = {{"project"}, {"graph"}};
+    bool recognised_ = false;  // some element of the format was seen
+    void NoteTag(std::string_view name, TTagKind kind);
 };
+
+bool IsDocumentElement(std::string_view name)
+{
+    for (const char* known : {"project", "customer", "description", "graph", "nodes", "node",
+                              "edges", "edge", "source"})
+        if (name == known) return true;
+    return false;
+}
+
+void TGraphTextReader::NoteTag(std::string_view name, TTagKind kind)
+{
+    if (!recognised_ && IsDocumentElement(name)) recognised_ = true;
+    for (TBlock& b : blocks_) {
+        if (name != b.name) continue;
+        if (kind == kTagStart) b.opened = true;
+        else if (kind == kTagEnd) b.closed = true;
+    }
+}
 
 node* TGraphTextReader::NodeAtPosition(int position) const
 {
@@ -230,10 +259,17 @@ node* TGraphTextReader::NodeAtPosition(int position) const
 
 bool TGraphTextReader::HasPin(node* v, int number)
 {
-    auto& pins = v->Element().pins;
-    if (number <= static_cast<int>(pins.size())) return true;
-    if (number > kMaxPins || !pinsFromDocument_.contains(v)) return false;
-    pins.resize(static_cast<size_t>(number));
+    TGDNode& el = v->Element();
+    if (number <= static_cast<int>(el.pins.size())) return true;
+    // Only a component has pins, and no more than a pin number can name.
+    if (el.type != kNodeComponent || number > kMaxPins) {
+        ++problems_;
+        return false;
+    }
+    // The document knows more pins than the library's article (a document made with another
+    // version of the library): they are kept, so that saving loses nothing, and counted.
+    if (!pinsFromDocument_.contains(v)) ++problems_;
+    el.pins.resize(static_cast<size_t>(number));
     return true;
 }
 
@@ -261,8 +297,14 @@ void TGraphTextReader::ReadNode(const TXmlParser& p)
     bool fromDocument = false;
     if (type == kNodeComponent) {
         if (context_.pinCount) {
-            if (const std::optional<int> n = context_.pinCount(id))
+            if (const std::optional<int> n = context_.pinCount(id)) {
                 el->ResetPins(std::min(*n, kMaxPins));
+            } else {
+                // An article the library lacks: its cables and sources are kept on the pins
+                // the document names, and the unknown article is counted.
+                fromDocument = true;
+                ++problems_;
+            }
         } else {
             // Without a library every component has the pins its cables and sources name.
             fromDocument = true;
@@ -322,7 +364,13 @@ void TGraphTextReader::ReadSource(const TXmlParser& p)
         return;
     }
     const int position = FirstInt(p, "pad");
-    if (position < 0 || !HasPin(last_, position + 1)) throw EListError(position);
+    // Only a component whose pins come from the document grows for a source; beyond the
+    // pins of a known article the position is an error.
+    if (position < 0 || position >= kMaxPins ||
+        (!pinsFromDocument_.contains(last_) &&
+         position >= static_cast<int>(last_->Element().pins.size())) ||
+        !HasPin(last_, position + 1))
+        throw EListError(position);
     TXS xs;
     xs.user = 1;
     xs.alias = p.Value("alias");
@@ -352,6 +400,9 @@ int TGraphTextReader::Read(std::string_view text)
                 if (name == "node") ReadNode(p);
                 else if (name == "edge") ReadEdge(p);
                 else if (name == "source") ReadSource(p);
+                NoteTag(name, kind == ptEmptyTag ? kTagEmpty : kTagStart);
+            } else if (kind == ptEndTag) {
+                NoteTag(p.CurName(), kTagEnd);
             } else if (kind == ptContent) {
                 if (p.CurName() == "customer") {
                     if (context_.setCustomer) context_.setCustomer(p.CurContent());
@@ -367,6 +418,10 @@ int TGraphTextReader::Read(std::string_view text)
         throw;
     }
     g_.selectedVertices = std::move(vertices_);
+    if (!recognised_) throw ENotADocument();
+    // A text cut short before its closing tags has lost whatever followed.
+    for (const TBlock& b : blocks_)
+        if (b.opened && !b.closed) ++problems_;
     return problems_;
 }
 
@@ -376,6 +431,8 @@ int ReadGraphText(graph& g, std::string_view text, const TReadContext& context)
 {
     return TGraphTextReader(g, context).Read(text);
 }
+
+ENotADocument::ENotADocument() : std::runtime_error("non è un documento Cavora") {}
 
 TGraphReader MakeGraphReader(TReadContext context)
 {

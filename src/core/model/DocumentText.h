@@ -2,6 +2,7 @@
 // The one text form of a network: document file, clipboard and undo snapshots.
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -20,9 +21,19 @@ struct TReadContext {
     std::function<void(const std::string&)> message;
 };
 
+// A text that holds no element of the document format at all (an empty file, another
+// program's file): nothing is read from it.
+class ENotADocument : public std::runtime_error {
+public:
+    ENotADocument();
+};
+
 // Reads a text into the graph without clearing it first; the nodes read become the selection.
-// Returns the number of problems counted. A malformed number or reference throws
-// EConvertError or EListError; everything read before the failing element stays.
+// Returns the number of problems counted: among them an article the library lacks, a pin the
+// article does not have, a pin that is both a source and a cable end, and a text that ends
+// before the closing tag of its project or graph. A malformed number or reference throws
+// EConvertError or EListError; everything read before the failing element stays. A text with
+// no element of the format throws ENotADocument.
 int ReadGraphText(graph& g, std::string_view text, const TReadContext& context);
 // A reader for a graph, bound to its context.
 TGraphReader MakeGraphReader(TReadContext context);
