@@ -214,6 +214,11 @@ TEST_F(DocumentTest, OpenReportsHowTheReadingWent)
         {"link.kvx", "<node x='0' y='0' id='12'/><edge link='0;4' pad='1;1'/>",
          TOpenStatus::Stopped, 0, 1, {"List index out of bounds (4)"}},
         {"missing.kvx", "", TOpenStatus::Unreadable, 0, 0, {}},
+        {"foreign.kvx", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10) + "binary", TOpenStatus::Unreadable,
+         0, 0, {}},
+        {"cut.kvx", "<project>\r\n<graph version='1.0'>\r\n<nodes>\r\n<node x='0' y='0' id='12'>"
+                    "</node>\r\n<node x='8' y='0' id='3",
+         TOpenStatus::Read, 2, 1, {"Graph Error: 2"}},
     };
     for (const auto& c : cases) {
         const std::string path = c.bytes.empty() ? (dir / c.name).string() : Write(c.name, c.bytes);
@@ -225,9 +230,41 @@ TEST_F(DocumentTest, OpenReportsHowTheReadingWent)
         EXPECT_EQ(doc->Path(), path) << c.name;
         if (c.status == TOpenStatus::Unreadable) {
             ASSERT_EQ(report.Messages().size(), 1u) << c.name;
-            EXPECT_NE(report.Messages()[0].find("missing.kvx"), std::string::npos);
+            EXPECT_NE(report.Messages()[0].find(c.name), std::string::npos);
+            if (!c.bytes.empty())
+                EXPECT_EQ(report.error, "Il file \"" + path + "\" non è un documento Cavora");
         } else {
             EXPECT_EQ(report.Messages(), c.messages) << c.name;
+        }
+    }
+}
+
+// Saving over the file whose reading stopped, or that held no document, would lose what was
+// not read: the document says so until it has been saved somewhere.
+TEST_F(DocumentTest, SavingOverAFileReadOnlyInPartIsKnown)
+{
+    const struct {
+        std::string bytes;
+        bool partial;
+    } cases[] = {
+        {"<graph><node x='0' y='0' id='12'/></graph>", false},
+        {"<node x='0' y='0' id='12'/><node type='3' q='1.5'/><node id='12'/>", true},
+        {"<node x='0' y='0' id='12'/><edge link='0;9' pad='1;1'/>", true},
+        {"plain text", true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string path = Write("doc" + std::to_string(n++) + ".kvx", c.bytes);
+        auto doc = NewDocument();
+        doc->Open(path);
+        EXPECT_EQ(doc->OverwritesPartialRead(path), c.partial) << c.bytes;
+        // The same file through another spelling of its path.
+        EXPECT_EQ(doc->OverwritesPartialRead((dir / "." / fs::path(path).filename()).string()),
+                  c.partial);
+        EXPECT_FALSE(doc->OverwritesPartialRead((dir / "other.kvx").string()));
+        if (c.partial) {
+            doc->SaveFile((dir / "copy.kvx").string());
+            EXPECT_FALSE(doc->OverwritesPartialRead(path)) << "after saving elsewhere";
         }
     }
 }
