@@ -198,19 +198,28 @@ TEST_F(PainterFixture, OverloadedComponentIsRedAndSelectionDotsThePen)
     }
 }
 
-TEST_F(PainterFixture, ComponentLabelIsTheArticleNameOrAQuestionMark)
+TEST_F(PainterFixture, ComponentLabelIsTheArticleNameOrAQuestionMarkAndUnknownArticlesShow)
 {
     symbols.AddArticle(1, "<pad/>", "AMP-1");
     symbols.AddArticle(2, "<pad/>", "");
     AddComponent(1, 100, 0);
     AddComponent(2, 200, 0);
-    AddComponent(3, 300, 0);  // missing article: nothing at all
+    AddComponent(3, 300, 0);  // missing article: a box marked as unknown
     Paint();
     const auto texts = canvas.Of(TOp::TextOut);
-    ASSERT_EQ(texts.size(), 2u);
+    ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0].text, "AMP-1");
     EXPECT_EQ(texts[1].text, "?");
+    EXPECT_EQ(texts[2].text, "???");
+    // Only the known articles have pads; the unknown one is outlined around its position.
     EXPECT_EQ(canvas.Of(TOp::FillRect).size(), 2u);
+    const auto boxes = canvas.Of(TOp::Rectangle);
+    ASSERT_EQ(boxes.size(), 1u);
+    const TPoint centre = draw.WorldToScreen(300, 0);
+    EXPECT_LT(boxes[0].rect.left, centre.x);
+    EXPECT_GT(boxes[0].rect.right, centre.x);
+    EXPECT_LT(boxes[0].rect.top, centre.y);
+    EXPECT_GT(boxes[0].rect.bottom, centre.y);
 }
 
 TEST_F(PainterFixture, PinsAreColouredOnlyOnTheAnalysisPage)

@@ -51,15 +51,39 @@ TRect TextBlock(TDraw& draw, const TGDNode& n)
     return draw.GetCanvas()->MeasureTextBox(TRect{s.x, s.y, s.x, s.y}, n.text);
 }
 
+// A component whose article the library lacks (a document made with another library) would
+// otherwise be invisible: a box marked "???" shows where it is, so that it can be found and
+// replaced.
+constexpr const char* kUnknownArticleLabel = "???";
+constexpr int kUnknownHalfWidth = 16;
+constexpr int kUnknownHalfHeight = 8;
+
+void DrawUnknownComponent(TDraw& draw, const TGDNode& n)
+{
+    Canvas& c = *draw.GetCanvas();
+    const TPoint a = draw.WorldToScreen(n.x - kUnknownHalfWidth, n.y - kUnknownHalfHeight);
+    const TPoint b = draw.WorldToScreen(n.x + kUnknownHalfWidth, n.y + kUnknownHalfHeight);
+    const TBrushStyle style = c.brush.style;
+    c.brush.style = TBrushStyle::Clear;
+    c.Rectangle(a.x, a.y, b.x, b.y);
+    c.brush.style = style;
+    draw.DrawCenteredText(kUnknownArticleLabel, n.x, n.y);
+}
+
 void DrawComponent(TDraw& draw, const TGDNode& n)
 {
     Canvas& c = *draw.GetCanvas();
     c.pen.color = n.overload != 0 ? kOverloadColor : kComponentColor;
     if (TSchematicPainter* painter = TSchematicPainter::Of(draw)) painter->component = &n;
-    const std::string code = ArticleSymbol(draw.Symbols(), n.id, n.r());
+    ISymbolSource* symbols = draw.Symbols();
+    const std::optional<std::string> name = symbols ? symbols->ArticleName(n.id) : std::nullopt;
+    if (symbols && !name) {
+        DrawUnknownComponent(draw, n);
+        return;
+    }
+    const std::string code = ArticleSymbol(symbols, n.id, n.r());
     std::string label;
-    if (ISymbolSource* symbols = draw.Symbols())
-        if (auto name = symbols->ArticleName(n.id)) label = *name;
+    if (name) label = *name;
     if (label.empty()) label = "?";
     draw.DrawSymbol(code, n.r(), label, n.x, n.y);
 }
