@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +17,123 @@
 namespace cavora {
 namespace {
 
+namespace fs = std::filesystem;
+
+// As deep as the system itself follows nested links before it gives up.
+constexpr int kMaxLinkHops = 40;
+
 std::string SystemError() { return std::strerror(errno); }
+std::string SystemError(int err) { return std::strerror(err); }
+
+[[noreturn]] void WriteFailed(const std::string& path, const std::string& why)
+{
+    throw EFileError("Impossibile scrivere il file \"" + path + "\": " + why);
+}
+
+// The file a path names once its symbolic links are followed. The last link of a chain may
+// lead to no file yet: saving then creates it there.
+fs::path RealTarget(const std::string& path)
+{
+    fs::path p(path);
+    for (int hop = 0;; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(p, ec)) return p;
+        if (hop == kMaxLinkHops) WriteFailed(path, SystemError(ELOOP));
+        const fs::path next = fs::read_symlink(p, ec);
+        if (ec) WriteFailed(path, ec.message());
+        p = next.is_absolute() ? next : p.parent_path() / next;
+    }
+}
+
+// Every byte, going on after interruptions; false with errno set.
+bool WriteAll(int fd, std::string_view bytes)
+{
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Everything from the current position on; false with errno set.
+bool ReadAll(int fd, std::string& out)
+{
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return true;
+        out.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+// Replaces the whole content of an open file; false with errno set.
+bool Rewrite(int fd, std::string_view bytes)
+{
+    return lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, bytes) &&
+           ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
+}
+
+// A private copy of a file's old content under the user's temporary folder, there so that the
+// content outlives a program stopped half-way through rewriting the file. Empty when no copy
+// could be made: the rewrite then relies on the copy in memory alone.
+std::string CopyAside(const fs::path& target, std::string_view old)
+{
+    std::error_code ec;
+    const fs::path temp = fs::temp_directory_path(ec);
+    if (ec) return {};
+    std::string copy = (temp / ("cavora-" + target.filename().string() + ".XXXXXX")).string();
+    const int fd = mkstemp(copy.data());
+    if (fd < 0) return {};
+    const bool ok = WriteAll(fd, old) && fsync(fd) == 0;
+    if (::close(fd) != 0 || !ok) {
+        std::remove(copy.c_str());
+        return {};
+    }
+    return copy;
+}
+
+// Rewrites an existing file where it stands, for a folder that takes no temporary file. The
+// file keeps its identity, owner and permissions; a failed write puts the old content back.
+void WriteInPlace(const std::string& path, const fs::path& target, std::string_view bytes)
+{
+    const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) WriteFailed(path, SystemError());
+    std::string old;
+    if (!ReadAll(fd, old)) {
+        const std::string error = SystemError();
+        ::close(fd);
+        WriteFailed(path, error);
+    }
+    const std::string copy = CopyAside(target, old);
+    if (Rewrite(fd, bytes)) {
+        if (::close(fd) == 0) {
+            if (!copy.empty()) std::remove(copy.c_str());
+            return;
+        }
+        // The descriptor is gone: what reached the disk cannot be told, so the copy stays.
+        const std::string error = SystemError();
+        WriteFailed(path, copy.empty() ? error
+                                       : error + "; il contenuto precedente è in \"" + copy + "\"");
+    }
+    const std::string error = SystemError();
+    const bool restored = Rewrite(fd, old);
+    ::close(fd);
+    if (restored) {
+        if (!copy.empty()) std::remove(copy.c_str());
+        WriteFailed(path, error);
+    }
+    if (copy.empty()) WriteFailed(path, error + "; il file può essere rimasto incompleto");
+    WriteFailed(path, error + "; il contenuto precedente è in \"" + copy + "\"");
+}
 
 }  // namespace
 
@@ -69,36 +186,44 @@ std::string ReadTextFile(const std::string& path)
 
 void WriteTextFile(const std::string& path, std::string_view text)
 {
+    WriteTextFile(path, text, &mkstemp);
+}
+
+void WriteTextFile(const std::string& path, std::string_view text, TTempFileMaker makeTemp)
+{
     const std::string bytes = Utf8ToCp1252(NormalizeLineEnds(text.substr(0, text.find('\0'))));
 
-    namespace fs = std::filesystem;
-    const fs::path target(path);
+    // Renaming over a link would put a plain file in its place and leave the document it
+    // leads to as it was.
+    const fs::path target = RealTarget(path);
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::string pattern = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0)
-        throw EFileError("Impossibile creare il file \"" + path + "\": " + SystemError());
+    const int fd = makeTemp(pattern.data());
+    if (fd < 0) {
+        const int err = errno;
+        // A folder without room for a new file may still hold a document that can be
+        // rewritten.
+        std::error_code ec;
+        if (fs::is_regular_file(target, ec)) {
+            WriteInPlace(path, target, bytes);
+            return;
+        }
+        throw EFileError("Impossibile creare il file \"" + path + "\": " + SystemError(err));
+    }
 
     // Keep the permissions of the file being replaced.
     struct stat st{};
-    if (stat(path.c_str(), &st) == 0) fchmod(fd, st.st_mode & 07777);
+    if (stat(target.c_str(), &st) == 0) fchmod(fd, st.st_mode & 07777);
     else fchmod(fd, 0666 & ~[] { mode_t m = umask(0); umask(m); return m; }());
 
-    size_t written = 0;
-    bool ok = true;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        written += static_cast<size_t>(n);
+    bool ok = WriteAll(fd, bytes);
+    std::string error = ok ? std::string() : SystemError(errno);
+    if (ok && fsync(fd) != 0) { ok = false; error = SystemError(errno); }
+    if (::close(fd) != 0 && ok) { ok = false; error = SystemError(errno); }
+    if (ok && std::rename(pattern.c_str(), target.c_str()) != 0) {
+        ok = false;
+        error = SystemError(errno);
     }
-    std::string error = ok ? std::string() : SystemError();
-    if (ok && fsync(fd) != 0) { ok = false; error = SystemError(); }
-    if (::close(fd) != 0 && ok) { ok = false; error = SystemError(); }
-    if (ok && std::rename(pattern.c_str(), path.c_str()) != 0) { ok = false; error = SystemError(); }
     if (!ok) {
         std::remove(pattern.c_str());
         throw EFileError("Impossibile scrivere il file \"" + path + "\": " + error);

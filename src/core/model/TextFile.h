@@ -18,9 +18,22 @@ std::string NormalizeLineEnds(std::string_view text);
 
 // Reads the whole file; throws EFileError when it cannot be read.
 std::string ReadTextFile(const std::string& path);
-// Writes each line followed by CR LF; a character 0 ends the text. The text goes to a
-// temporary file beside the target that then replaces it, so a failed save leaves the
-// previous file whole. Throws EFileError.
+
+// Makes and opens a new file from a mkstemp pattern ("...XXXXXX", rewritten in place);
+// returns its descriptor, or -1 with errno set.
+using TTempFileMaker = int (*)(char* pattern);
+
+// Writes each line followed by CR LF; a character 0 ends the text. Throws EFileError.
+//
+// A path that is a symbolic link writes the file it leads to; the link stays. The text goes
+// to a temporary file beside that file which then replaces it, so a failed save leaves the
+// previous file whole. Where the folder takes no new file (a read-only folder holding a
+// writable document), the existing file is rewritten in place instead: its old content is
+// kept in memory and, while the write runs, in a copy under the user's temporary folder; a
+// failed write puts the old content back, and the copy goes once it is not needed.
 void WriteTextFile(const std::string& path, std::string_view text);
+// The same with the maker of the temporary file given (mkstemp by default), so that a folder
+// refusing new files can be met by anyone, whatever rights they hold.
+void WriteTextFile(const std::string& path, std::string_view text, TTempFileMaker makeTemp);
 
 }  // namespace cavora
