@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "app/ActionRules.h"
+#include "app/Shortcuts.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 using namespace cavora;
 
@@ -130,4 +135,80 @@ TEST(ActionRules, AnalysisPageChange)
     EXPECT_EQ(AnalysisPageChange(true, true, false), TPageChange::Refuse);
     EXPECT_EQ(AnalysisPageChange(true, false, true), TPageChange::AskToRun);
     EXPECT_EQ(AnalysisPageChange(true, false, false), TPageChange::Allow);
+}
+
+TEST(Shortcuts, SameKeysIgnoresCaseAndModifierOrder)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"Ctrl+S", "Ctrl+S", true},
+        {"Ctrl+S", "ctrl+s", true},
+        {"Ctrl+Shift+Z", "Shift+Ctrl+Z", true},
+        {"Ctrl+S", "Ctrl+Shift+S", false},
+        {"Ctrl+S", "Ctrl+D", false},
+        {"S", "Ctrl+S", false},
+        {"Ctrl+Z", "Ctrl+Shift+Z", false},
+        {"Ctrl++", "ctrl++", true},  // the plus key itself
+        {"Ctrl++", "Ctrl+-", false},
+        {"F3", "F3", true},
+        {"F1", "F3", false},
+        {"Del", "Del", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SameKeys(c.a, c.b), c.same) << c.a << " / " << c.b;
+        EXPECT_EQ(SameKeys(c.b, c.a), c.same) << c.b << " / " << c.a;
+    }
+}
+
+TEST(Shortcuts, AnAdditionGivesWayToAnyKeyAlreadyClaimed)
+{
+    const TShortcut owned[] = {{"aRotateSx", "Ctrl+S"}, {"aSearch", "F3"}};
+    const TShortcut additions[] = {
+        {"aSave", "ctrl+s"},        // claimed by an owned key
+        {"aNew", "Ctrl+N"},         // free
+        {"aOther", "Ctrl+N"},       // claimed by the addition before it
+        {"aFind", "F3"},            // claimed
+        {"aRedo", "Ctrl+Y"},        // free
+        {"aRedo", "Shift+Ctrl+Z"},  // a second key of the same action, free
+    };
+    const std::vector<TShortcut> kept = UnclaimedShortcuts(owned, additions);
+    std::vector<std::string> names;
+    for (const TShortcut& s : kept) names.push_back(std::string(s.action) + " " + std::string(s.keys));
+    EXPECT_EQ(names, (std::vector<std::string>{"aNew Ctrl+N", "aRedo Ctrl+Y", "aRedo Shift+Ctrl+Z"}));
+}
+
+TEST(Shortcuts, NoKeyOfTheWindowIsBoundTwice)
+{
+    // Every key the window's actions carry: the commands' and the main window's.
+    std::vector<TShortcut> all(std::begin(kCommandShortcuts), std::end(kCommandShortcuts));
+    const std::vector<TShortcut> main = MainWindowShortcuts();
+    all.insert(all.end(), main.begin(), main.end());
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t j = i + 1; j < all.size(); ++j)
+            EXPECT_FALSE(SameKeys(all[i].keys, all[j].keys))
+                << all[i].action << " and " << all[j].action << " share " << all[i].keys;
+
+    auto keysOf = [](const std::vector<TShortcut>& list, std::string_view action) {
+        std::vector<std::string> keys;
+        for (const TShortcut& s : list)
+            if (s.action == action) keys.emplace_back(s.keys);
+        return keys;
+    };
+    const std::vector<TShortcut> commands(std::begin(kCommandShortcuts),
+                                          std::end(kCommandShortcuts));
+    // The rotations keep their keys; "Salva" has none, everything else keeps its own.
+    EXPECT_EQ(keysOf(commands, "aRotateSx"), std::vector<std::string>{"Ctrl+S"});
+    EXPECT_EQ(keysOf(commands, "aRotateDx"), std::vector<std::string>{"Ctrl+D"});
+    EXPECT_TRUE(keysOf(main, "aSave").empty());
+    const struct {
+        const char* action;
+        std::vector<std::string> keys;
+    } kept[] = {
+        {"aSearch", {"F3"}},  {"aNew", {"Ctrl+N"}},  {"aOpen", {"Ctrl+O"}},
+        {"aUndo", {"Ctrl+Z"}}, {"aRedo", {"Ctrl+Y", "Ctrl+Shift+Z"}}, {"aHelp", {"F1"}},
+    };
+    for (const auto& k : kept) EXPECT_EQ(keysOf(main, k.action), k.keys) << k.action;
 }
