@@ -3,7 +3,12 @@
 // stay a small constant factor above it and grow linearly with the document.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string_view>
@@ -114,6 +119,73 @@ void BM_AnalyseDocument(benchmark::State& state)
     SetBytes(state, path);
 }
 
+// Peak resident memory of a child process that does `work`, in MiB: each figure starts from
+// the same process image, so the two can be compared.
+double ChildPeakMiB(const std::function<void()>& work)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        work();
+        _exit(0);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return -1;
+    return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+// A 200-component tree fed with two channels whose aliases are 5 MB long: the analysis gives
+// every row at every pin the alias of its source.
+const std::string& LongAliasFile()
+{
+    static const std::string path = [] {
+        auto g = bench::TreeNetwork(200, 2);
+        for (TXS& row : g->NodeAt(1)->Element().pins[0].signals)
+            row.alias = std::string(5 << 20, 'A');
+        const auto file = std::filesystem::temp_directory_path() / "cavora-bench-long-alias.kvx";
+        WriteTextFile(file.string(), DocumentText(*g, "", ""));
+        return file.string();
+    }();
+    return path;
+}
+
+// Reading the document, then reading and analysing it, each in a child of its own; the
+// analysis should need little more than the document itself.
+void BM_LongAliasPeakMemory(benchmark::State& state)
+{
+    const std::string& path = LongAliasFile();
+    const std::string libraryFile =
+        (std::filesystem::temp_directory_path() / "cavora-bench-library.idb").string();
+    bench::BenchLibrary();  // builds the file the children open
+    auto open = [&](TLibrary& library, TDocument& document) {
+        if (!library.Open(libraryFile) ||
+            document.Open(path).status != TOpenStatus::Read)
+            _exit(1);
+    };
+    double read = 0, analysed = 0;
+    for (auto _ : state) {
+        read = ChildPeakMiB([&] {
+            TLibrary library;
+            TDocument document({[&library](int id) { return library.CachedPinCount(id); }, {}});
+            open(library, document);
+        });
+        analysed = ChildPeakMiB([&] {
+            TLibrary library;
+            TDocument document({[&library](int id) { return library.CachedPinCount(id); }, {}});
+            open(library, document);
+            TLibraryAnalysis data(library);
+            const TAnalysisResult r = RunAnalysis(document.Graph(), data, {});
+            if (!r.ran) _exit(1);
+        });
+    }
+    if (read < 0 || analysed < 0) state.SkipWithError("a child process failed");
+    state.counters["read_MiB"] = read;
+    state.counters["analysed_MiB"] = analysed;
+    state.counters["ratio"] = analysed / read;
+}
+
 }  // namespace
 
 #define DOCUMENT_SIZES ->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)
@@ -121,4 +193,5 @@ BENCHMARK(BM_ReadBaseline) DOCUMENT_SIZES;
 BENCHMARK(BM_ReadDocument) DOCUMENT_SIZES;
 BENCHMARK(BM_WriteDocument) DOCUMENT_SIZES;
 BENCHMARK(BM_AnalyseDocument) DOCUMENT_SIZES;
+BENCHMARK(BM_LongAliasPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

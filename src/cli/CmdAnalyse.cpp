@@ -2,7 +2,6 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
-#include <sstream>
 
 #include "CliDocument.h"
 #include "CliLibrary.h"
@@ -82,7 +81,7 @@ void PrintJson(std::ostream& out, graph& g, const TAnalysisResult& r, bool stale
                 const TXS& x = pin.signals[s];
                 out << (s ? ", " : "") << "{\"f\": " << JsonNumber(x.f) << ", \"l\": "
                     << JsonNumber(x.l) << ", \"source\": " << x.source << ", \"m\": " << x.m
-                    << ", \"alias\": " << JsonString(x.alias)
+                    << ", \"alias\": " << JsonString(x.alias.str())
                     << ", \"user\": " << (x.user ? "true" : "false")
                     << ", \"out\": " << (x.out ? "true" : "false") << "}";
             }
@@ -173,11 +172,11 @@ int Analyse(const std::vector<std::string>& args)
     TLibraryAnalysis data(library);
     const TAnalysisResult result = document.analysis.Run(g, data, options);
 
-    std::ostringstream out;
-    if (json) PrintJson(out, g, result, document.analysis.stale);
-    else PrintPlain(out, g, result, library);
-    std::cout << out.str();
-    return kExitOk;
+    // Straight to the output: with long aliases the JSON text is far larger than the network.
+    if (json) PrintJson(std::cout, g, result, document.analysis.stale);
+    else PrintPlain(std::cout, g, result, library);
+    std::cout.flush();
+    return std::cout ? kExitOk : kExitUnreadable;
 }
 
 const TCliRegistrar kRegistrar(

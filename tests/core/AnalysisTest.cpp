@@ -471,3 +471,32 @@ TEST(AnalysisRun, ProgressOfAVeryLargeNetworkDoesNotOverflow)
     // Each amplifier carried its own source's channel to its output.
     EXPECT_EQ(Level(n.g.NodeAt(kCount), 2, 482), 80);
 }
+
+// Every row the analysis makes holds its source row's alias itself, not a copy: a long alias
+// costs its length once, not once per pin it reaches.
+TEST(AnalysisRun, RowsShareTheirSourcesAlias)
+{
+    Net n;
+    node* head = n.Add(kHeadEnd, 2);
+    node* amp = n.Add(kAmplifier, 2);
+    node* mix = n.Add(kCombiner, 3);
+    n.Source(head, 1, {{482, 60}, {610, 62}});
+    n.Connect(head, 2, amp, 1);
+    n.Connect(amp, 2, mix, 1);
+    TPin& in = head->Element().pins[0];
+    in.signals[0].alias = std::string(100000, 'x');
+    const TSharedText first = in.signals[0].alias;
+    const TSharedText second = in.signals[1].alias;
+    n.Run();
+    int rows = 0;
+    for (node* v : {head, amp, mix})
+        for (const TPin& pin : v->Element().pins)
+            for (const TXS& row : pin.signals) {
+                if (row.f == -1) continue;  // the carrier has an alias of its own
+                ++rows;
+                EXPECT_TRUE(row.alias.SharesWith(row.f == 482 ? first : second)) << row.f;
+            }
+    // Two channels on the source pin, the head end's output, both amplifier pins and the
+    // mixer's input and output.
+    EXPECT_EQ(rows, 2 * 6);
+}

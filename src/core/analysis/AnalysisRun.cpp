@@ -50,6 +50,9 @@ private:
     TAnalysisFigures figures_;
 };
 
+// Every carrier row holds the same text.
+const TSharedText kCarrierAlias("N/A");
+
 bool TRun::Enter(node* x, int k)
 {
     TGDNode& el = x->Element();
@@ -172,7 +175,7 @@ TAnalysisResult TRun::Execute()
                 carrier.source = ordinal;
                 carrier.f = -1;
                 carrier.l = 0;
-                carrier.alias = "N/A";
+                carrier.alias = kCarrierAlias;
                 carrier.m = -1;
                 pin.signals.push_back(std::move(carrier));
             } else {

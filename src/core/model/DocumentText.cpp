@@ -133,7 +133,7 @@ std::string WriteGraphBlock(const graph& g, bool wholeGraph)
                 if (xs.user != 1) continue;
                 s += kCrLf;
                 s += "      <source pad='" + std::to_string(p) + "' alias='" +
-                     EscapeAttribute(xs.alias) + "' f='" + FormatReal(xs.f) + "' m='" +
+                     EscapeAttribute(xs.alias.str()) + "' f='" + FormatReal(xs.f) + "' m='" +
                      FormatReal(xs.m) + "' l='" + FormatReal(xs.l) + "' sn='" +
                      FormatReal(xs.sn) + "'/>";
             }

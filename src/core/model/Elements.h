@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "model/SharedText.h"
+
 namespace cavora {
 
 class node;
@@ -41,7 +43,7 @@ struct TXS {
     double f = 0;            // MHz; -1 is the optical carrier
     double l = 0;            // dBuV
     double sn = 0;           // dB
-    std::string alias;
+    TSharedText alias;       // shared by every row the analysis makes from this one
     int32_t channel = 0;     // channel picked in the source editor; not saved
     int32_t m = 0;           // modulation; -1 none
     uint8_t out = 0;         // level outside the limits of its modulation
