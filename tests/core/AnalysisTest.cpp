@@ -156,19 +156,27 @@ TEST(ResponseModel, BandEdgesRegulationAndCableLaw)
 
 TEST(ResponseModel, CableLawTable)
 {
+    const TAttenuationRow coax{800, -20};
+    const TAttenuationRow fibre{-1, -0.4};
     const struct {
-        double f, referenceF, coefficient, length;
+        double f;
+        std::optional<TAttenuationRow> law;
+        double length;
         std::optional<double> expected;
     } cases[] = {
-        {200, 800, -20, 100, -10},      // square-root law per 100 m
-        {800, 800, -20, 50, -10},
-        {-1, -1, -0.4, 1000, -0.4},     // light on fibre, per km
-        {482, -1, -0.4, 1000, 0},       // radio on fibre is unchanged
-        {482, 800, 0, 100, 0},          // no coefficient
-        {-1, 800, -20, 100, std::nullopt},  // light does not travel coax
+        {200, coax, 100, -10},      // square-root law per 100 m
+        {800, coax, 50, -10},
+        {-1, fibre, 1000, -0.4},     // light on fibre, per km
+        {482, fibre, 1000, 0},       // radio on fibre is unchanged
+        {482, TAttenuationRow{800, 0}, 100, 0},  // no coefficient
+        {-1, coax, 100, std::nullopt},  // light does not travel coax
+        {-1, TAttenuationRow{800, 0}, 100, std::nullopt},  // nor a lossless coax
+        // An article without a row passes everything unchanged, the carrier included.
+        {-1, std::nullopt, 100, 0},
+        {482, std::nullopt, 100, 0},
     };
     for (const auto& c : cases) {
-        const auto a = CableAttenuation(c.f, c.referenceF, c.coefficient, c.length);
+        const auto a = CableAttenuation(c.f, c.law, c.length);
         ASSERT_EQ(a.has_value(), c.expected.has_value()) << c.f;
         if (a) {
             EXPECT_NEAR(*a, *c.expected, 1e-12) << c.f;
@@ -190,6 +198,22 @@ TEST(ResponseModel, OpticalCarrierTravelsFibreNotCoax)
     EXPECT_DOUBLE_EQ(*Level(viaFibre, 1, 482), 80);
     EXPECT_FALSE(Level(viaCoax, 1, -1).has_value());
     EXPECT_TRUE(Level(viaCoax, 1, 482).has_value());
+}
+
+// A transmitter joined by a cable article the library lacks: the carrier arrives with the
+// radio rows, so the converter's window and the clash count see it.
+TEST(ResponseModel, CableWithoutAnAttenuationRowCarriesTheLight)
+{
+    constexpr int kUnknownCable = 99;
+    Net n;
+    node* head = n.Add(kHeadEnd, 2);
+    node* next = n.Add(kAmplifier, 2);
+    n.Source(head, 1, {{482, 80}});
+    n.Connect(head, 2, next, 1, 500, kUnknownCable);
+    n.Run();
+    ASSERT_TRUE(Level(next, 1, -1).has_value());
+    EXPECT_DOUBLE_EQ(*Level(next, 1, -1), 0);
+    EXPECT_DOUBLE_EQ(*Level(next, 1, 482), 80);
 }
 
 TEST(AnalysisRun, ClashesAgainstTheSameSourceOnTwoPaths)

@@ -99,12 +99,9 @@ void TRun::Propagate(node* start, int k)
             farPin > static_cast<int>(there.pins.size()))
             continue;
         const std::optional<TAttenuationRow> law = library_.Attenuation(cable.id);
-        const double referenceF = law ? law->F1 : 0;
-        const double coefficient = law ? law->V1 : 0;
         const int added = CableTransfer(there.pins[static_cast<size_t>(farPin - 1)],
-                                        here.pins[static_cast<size_t>(herePin - 1)], referenceF,
-                                        coefficient, cable.length, index_, clashes_);
-        // New signals at a component already passed send it round again.
+                                        here.pins[static_cast<size_t>(herePin - 1)], law,
+                                        cable.length, index_, clashes_);
         if (added > 0 && there.visited >= k) there.visited = k - 1;
         if (Enter(far, k)) stack.push_back({far, 0});
     }

@@ -217,9 +217,12 @@ int ComponentTransfer(TGDNode& component, const TResponseRow& row, double gain,
     return added;
 }
 
-std::optional<double> CableAttenuation(double f, double referenceF, double coefficient,
+std::optional<double> CableAttenuation(double f, const std::optional<TAttenuationRow>& law,
                                        double length)
 {
+    if (!law) return 0.0;
+    const double referenceF = law->F1;
+    const double coefficient = law->V1;
     if (referenceF == -1) {
         // Fibre: the carrier loses dB per km; radio riding on the light is unchanged.
         return f == -1 ? length * coefficient * 0.001 : 0.0;
@@ -230,7 +233,7 @@ std::optional<double> CableAttenuation(double f, double referenceF, double coeff
     return length * coefficient * 0.01 * std::sqrt(f / referenceF);
 }
 
-int CableTransfer(TPin& destination, const TPin& origin, double referenceF, double coefficient,
+int CableTransfer(TPin& destination, const TPin& origin, const std::optional<TAttenuationRow>& law,
                   double length, TArrivalIndex& index, int& clashes)
 {
     int added = 0;
@@ -240,7 +243,7 @@ int CableTransfer(TPin& destination, const TPin& origin, double referenceF, doub
         const TXS& in = origin.signals[i];
         if (in.source >= 0) continue;
         const std::optional<double> attenuation =
-            CableAttenuation(in.f, referenceF, coefficient, length);
+            CableAttenuation(in.f, law, length);
         if (!attenuation) continue;
         if (!Arrives(destination, in, index, clashes)) continue;
         Append(destination, in, in.l + *attenuation, index);

@@ -91,13 +91,14 @@ double RowGain(const TResponseRow& row, const TGDNode& component);
 int ComponentTransfer(TGDNode& component, const TResponseRow& row, double gain,
                       TArrivalIndex& index, int& clashes);
 
-// Level change over a cable of length metres for frequency f; nothing when the signal cannot
-// travel that cable (the optical carrier on a coaxial cable).
-std::optional<double> CableAttenuation(double f, double referenceF, double coefficient,
+// Level change over a cable of length metres for frequency f under the cable's attenuation
+// row; nothing when the signal cannot travel that cable (the optical carrier on a coaxial
+// cable). A cable article without a row passes every signal unchanged, the carrier included.
+std::optional<double> CableAttenuation(double f, const std::optional<TAttenuationRow>& law,
                                        double length);
 
 // Moves what the component produced at origin across a cable to destination.
-int CableTransfer(TPin& destination, const TPin& origin, double referenceF, double coefficient,
+int CableTransfer(TPin& destination, const TPin& origin, const std::optional<TAttenuationRow>& law,
                   double length, TArrivalIndex& index, int& clashes);
 
 }  // namespace cavora
