@@ -61,6 +61,17 @@ std::string ToHex(const std::string& bytes)
     return out;
 }
 
+// Output written, but it does not carry all of its input: like a document whose reading
+// stopped, what was made of it is still given.
+constexpr int kExitDamaged = kExitReadStopped;
+
+int ReportProblems(const std::vector<TSymbolProblem>& problems, const char* what)
+{
+    if (problems.empty()) return kExitOk;
+    for (const auto& p : problems) std::cerr << what << ": " << p.message << "\n";
+    return kExitDamaged;
+}
+
 int RunSymbol(const std::vector<std::string>& args)
 {
     if (args.size() != 1 || (args[0] != "compile" && args[0] != "decompile")) {
@@ -73,22 +84,25 @@ int RunSymbol(const std::vector<std::string>& args)
         return kExitUnreadable;
     }
     if (args[0] == "compile") {
-        std::cout << ToHex(CompileSymbol(input)) << '\n';
-        return kExitOk;
+        const TSymbolCompilation compiled = CompileSymbolChecked(input);
+        std::cout << ToHex(compiled.code) << '\n';
+        return ReportProblems(compiled.problems, "simbolo compilato con danni");
     }
     std::string code, error;
     if (!ParseHex(input, code, error)) {
         std::cerr << "codice del simbolo non valido: " << error << "\n";
         return kExitUsage;
     }
-    std::cout << DecompileSymbol(code);
-    return kExitOk;
+    const TSymbolDecompilation decompiled = DecompileSymbolChecked(code);
+    std::cout << decompiled.text;
+    return ReportProblems(decompiled.problems, "codice del simbolo danneggiato");
 }
 
 const TCliRegistrar registrar(
     "symbol",
     "symbol compile|decompile   < ingresso > uscita\n"
-    "      compile: testo del simbolo (UTF-8) -> codice in esadecimale; decompile: il contrario",
+    "      compile: testo del simbolo (UTF-8) -> codice in esadecimale; decompile: il contrario;\n"
+    "      uscita 3 se il risultato non riporta tutto l'ingresso (i danni su stderr)",
     RunSymbol);
 
 }  // namespace

@@ -91,7 +91,9 @@ TEST(DecompileSymbol, WritesOneLinePerCommand)
          "<pad x='1' />\n<pad y='-1' type='2' />\n<pad type='sk' />\n<pad type='fc' />\n"},
         {Bytes({5, 1, 128, 6, 127, 127}), "<moveto x='1' y='128' />\n<lineto x='127' y='-127' />\n"},
         {Bytes({11, 255, 200, 3, 12, 0, 7}),
-         "<pen color='-1' style='200' width='3' />\n<brush style='7' />\n"},
+         "<pen color='-1' style='-56' width='3' />\n<brush style='7' />\n"},
+        {Bytes({12, 1, 255, 11, 0, 128, 127}),
+         "<brush color='1' style='-1' />\n<pen style='-128' width='127' />\n"},
         {Bytes({14, 0, 0, 127, 14, 0, 0, 200}), "<symbol id='127' />\n<symbol id='-56' />\n"},
         {Bytes({13, 1, 0, 65, 0}), "<text x='1' value='A' />\n"},
         {Bytes({13, 0, 0, 0}), "<text value='' />\n"},
@@ -193,5 +195,156 @@ TEST(DecompileSymbol, MalformedCodeEndsTheWalkSafely)
         std::copy(c.code.begin(), c.code.end(), buffer.get());
         EXPECT_EQ(DecompileSymbol(std::string_view(buffer.get(), c.code.size())), c.text)
             << Show(c.code);
+    }
+}
+
+TEST(SymbolStyles, WrittenSignedAndReadEitherWay)
+{
+    // The text writes every value as a signed byte; both spellings name the same byte.
+    EXPECT_EQ(DecompileSymbol(Bytes({11, 0, 200, 0})), "<pen style='-56' />\n");
+    EXPECT_EQ(DecompileSymbol(Bytes({12, 0, 200})), "<brush style='-56' />\n");
+    for (const char* style : {"200", "-56"}) {
+        const std::string s = style;
+        EXPECT_EQ(Show(CompileSymbol("<pen style='" + s + "'/>")), Show(Bytes({11, 0, 200, 0})))
+            << style;
+        EXPECT_EQ(Show(CompileSymbol("<brush style='" + s + "'/>")), Show(Bytes({12, 0, 200})))
+            << style;
+    }
+}
+
+namespace {
+
+using Kind = TSymbolProblemKind;
+
+std::vector<Kind> Kinds(const std::vector<TSymbolProblem>& problems)
+{
+    std::vector<Kind> kinds;
+    for (const auto& p : problems) kinds.push_back(p.kind);
+    return kinds;
+}
+
+std::string Messages(const std::vector<TSymbolProblem>& problems)
+{
+    std::string out;
+    for (const auto& p : problems) out += p.message + "\n";
+    return out;
+}
+
+}  // namespace
+
+TEST(CompileSymbolChecked, ReportsWhatTheHeaderRuleAndThePinLayoutLose)
+{
+    const struct {
+        const char* text;
+        std::vector<Kind> kinds;
+        size_t command = 0;  // of the first problem
+    } cases[] = {
+        // what the rules allow: pads first, a lone grid moving into the header
+        {"<pad/><pad type='sk'/><rectangle rx='2' ry='0'/><grid value='0'/>", {}},
+        {"<grid value='4'/><pad/><pad/><lineto/>", {}},
+        {"<pen/><brush/><moveto x='300'/><symbol id='200'/>", {}},
+        {"<pad x='1'><circle/><pad/>", {}},
+        {"", {}},
+        // 3 or 4 bytes ahead of the first pad are written over by the header
+        {"<brush color='5'/><pad/>", {Kind::CommandsOverwritten}, 2},
+        {"<pen color='1' width='2'/><pad/>", {Kind::CommandsOverwritten}, 2},
+        {"<symbol id='3'/><pad/>", {Kind::CommandsOverwritten}, 2},
+        {"<grid value='3'/><grid value='4'/><pad/>", {Kind::CommandsOverwritten}, 3},
+        {"<text/><pad/>", {Kind::CommandsOverwritten}, 2},
+        {"<moveto/><pad/><pad/>", {Kind::CommandsOverwritten}, 2},
+        // 5 or more: no header at all, told once however many pads follow
+        {"<moveto x='1'/><grid value='2'/><pad/>", {Kind::PadWithoutHeader}, 3},
+        {"<text value='A'/><pad/><pad/><lineto/><pad/>", {Kind::PadWithoutHeader}, 2},
+        // a pad after drawing is drawn but is no pin
+        {"<pad/><lineto/><pad x='1'/>", {Kind::PadAfterCommands}, 3},
+        {"<pad/><grid value='4'/><pad/><pad/>",
+         {Kind::PadAfterCommands, Kind::PadAfterCommands}, 3},
+        {"<brush/><pad/><lineto/><pad/>", {Kind::CommandsOverwritten, Kind::PadAfterCommands}, 2},
+    };
+    for (const auto& c : cases) {
+        const TSymbolCompilation compiled = CompileSymbolChecked(c.text);
+        // The code is the one the rules give, damaged or not.
+        EXPECT_EQ(Show(compiled.code), Show(CompileSymbol(c.text))) << c.text;
+        EXPECT_EQ(Kinds(compiled.problems), c.kinds) << c.text << "\n" << Messages(compiled.problems);
+        if (c.kinds.empty()) continue;
+        EXPECT_EQ(compiled.problems.front().command, c.command) << c.text;
+        for (const auto& p : compiled.problems) EXPECT_FALSE(p.message.empty()) << c.text;
+    }
+
+    // The message names the commands lost and where the pad stands.
+    const auto lost = CompileSymbolChecked("<grid value='2'/><rectangle rx='1'/><pad/>");
+    ASSERT_EQ(lost.problems.size(), 1u);
+    EXPECT_NE(lost.problems[0].message.find("comando 3"), std::string::npos)
+        << lost.problems[0].message;
+    EXPECT_NE(lost.problems[0].message.find("<grid>, <rectangle>"), std::string::npos)
+        << lost.problems[0].message;
+    EXPECT_EQ(lost.problems[0].offset, 7u);
+    const auto over = CompileSymbolChecked("<pen/><pad/>");
+    ASSERT_EQ(over.problems.size(), 1u);
+    EXPECT_NE(over.problems[0].message.find("<pen>"), std::string::npos) << over.problems[0].message;
+}
+
+TEST(DecompileSymbolChecked, ReportsWhatTheTextCannotCarry)
+{
+    const struct {
+        std::string code;
+        std::vector<Kind> kinds;
+        size_t offset = 0;  // of the first problem
+    } cases[] = {
+        // what the compiler writes, and the changes the rules make on the way back
+        {Bytes({1, 0, 0, 0, 0, 5, 3, 1, 0, 16, 0, 0, 11, 0, 200, 1, 9, 0, 0, 3, 0, 13, 0, 0, 'a', 0}),
+         {}},
+        {Bytes({1, 0, 0, 0, 0, 0, 3, 0, 0}), {}},
+        {Bytes({2, 0, 10, 0, 0, 4, 0}), {}},
+        {Bytes({2, 4, 0}), {}},
+        {"", {}},
+        // where the walk stops short of the end
+        {Bytes({2, 4, 7, 2, 5}), {Kind::UnknownOpcode}, 2},
+        {Bytes({2, 4, 200}), {Kind::UnknownOpcode}, 2},
+        {Bytes({2, 4, 9, 0, 0, 3}), {Kind::CommandCutShort}, 2},
+        {Bytes({2, 4, 13, 1, 0, 'A', 'B'}), {Kind::CommandCutShort}, 2},
+        {Bytes({2, 4, 1}), {Kind::CommandCutShort}, 2},
+        {Bytes({2, 4, 0, 2, 5}), {Kind::BytesAfterEnd}, 2},
+        // headers the text cannot write
+        {Bytes({2, 4, 1, 0, 0, 0, 0, 5}), {Kind::MisplacedHeader}, 2},
+        {Bytes({1, 0, 7, 0, 0, 8, 3, 0, 0}), {Kind::HeaderNotZero}, 0},
+        {Bytes({1, 0, 0, 0, 0, 8}), {Kind::NotReproduced}, 0},
+        {Bytes({1, 0, 0, 0, 0, 5, 5, 0, 0}), {Kind::NotReproduced}, 0},
+        // pads that are no pins
+        {Bytes({3, 1, 0, 3, 0, 0}), {Kind::PadWithoutHeader}, 0},
+        {Bytes({12, 0, 0, 3, 0, 0}), {Kind::PadWithoutHeader}, 3},
+        {Bytes({1, 0, 0, 0, 0, 8, 3, 0, 0, 6, 0, 0, 3, 1, 0}), {Kind::PadAfterCommands}, 12},
+        {Bytes({1, 0, 0, 0, 0, 8, 3, 0, 0, 6, 0, 0, 3, 1, 0, 7}),
+         {Kind::PadAfterCommands, Kind::UnknownOpcode}, 12},
+    };
+    for (const auto& c : cases) {
+        const TSymbolDecompilation decompiled = DecompileSymbolChecked(c.code);
+        // The text is what the walk read, whatever it met.
+        EXPECT_EQ(decompiled.text, DecompileSymbol(c.code)) << Show(c.code);
+        EXPECT_EQ(Kinds(decompiled.problems), c.kinds)
+            << Show(c.code) << "\n" << Messages(decompiled.problems);
+        if (c.kinds.empty()) continue;
+        EXPECT_EQ(decompiled.problems.front().offset, c.offset) << Show(c.code);
+    }
+
+    const auto unknown = DecompileSymbolChecked(Bytes({1, 0, 0, 0, 0, 8, 3, 0, 0, 7, 0}));
+    EXPECT_EQ(unknown.text, "<pad />\n");
+    ASSERT_EQ(unknown.problems.size(), 1u);
+    EXPECT_NE(unknown.problems[0].message.find("sconosciuto 7 al byte 9"), std::string::npos)
+        << unknown.problems[0].message;
+}
+
+TEST(SymbolRoundTrip, WhatTheCompilerWritesDecompilesWithoutProblems)
+{
+    for (int b = 0; b < 256; ++b) {
+        const int nz = b == 0 ? 1 : b;
+        const std::string code = Bytes({1, 0, 0, 0, 0, b, 3, b, b, 4, b, b, 15, b, b, 16, b, b,
+                                        17, b, b, 2, b, 5, b, b, 6, b, b, 9, b, b, b, 0,
+                                        10, b, b, nz, b, 11, b, b, b, 12, b, b, 14, b, b, b,
+                                        13, b, b, nz, 0});
+        const auto decompiled = DecompileSymbolChecked(code);
+        EXPECT_TRUE(decompiled.problems.empty()) << b << "\n" << Messages(decompiled.problems);
+        const auto compiled = CompileSymbolChecked(decompiled.text);
+        EXPECT_TRUE(compiled.problems.empty()) << b << "\n" << Messages(compiled.problems);
     }
 }

@@ -1,5 +1,7 @@
 #include "symbols/Symbols.h"
 
+#include <algorithm>
+
 #include "text/CodePage.h"
 #include "text/NumberFormat.h"
 #include "text/XmlPullParser.h"
@@ -9,6 +11,9 @@ namespace {
 
 constexpr int kDefaultGrid = 8;
 constexpr size_t kPadHeaderLength = 6;
+// Fewer bytes than this ahead of the first pad make way for the pad header; from this many on
+// the pad gets none.
+constexpr size_t kHeaderRoom = 5;
 
 // Every number keeps its low 8 bits; unsigned arithmetic so that even INT_MIN wraps cleanly.
 char LowByte(int value) { return static_cast<char>(static_cast<unsigned>(value) & 0xFFu); }
@@ -41,11 +46,39 @@ void EmitPadHeader(std::string& out)
     char grid = LowByte(kDefaultGrid);
     if (out.size() == 2) {
         grid = out[1];  // a lone grid command moves into the header
-    } else if (out.size() >= 5) {
+    } else if (out.size() >= kHeaderRoom) {
         return;
     }
     out.assign({static_cast<char>(kOpPadHeader), 0, 0, 0, 0, grid});
 }
+
+bool IsPadOpcode(unsigned char op)
+{
+    return op == kOpPad || op == kOpPad1 || op == kOpPad2 || op == kOpPadSk || op == kOpPadFc;
+}
+
+bool IsCommandName(std::string_view name)
+{
+    static constexpr std::string_view kNames[] = {
+        "grid", "pad", "pen", "brush", "moveto", "lineto", "rectangle", "ellipse", "text", "symbol",
+    };
+    for (const auto n : kNames) {
+        if (n == name) return true;
+    }
+    return false;
+}
+
+// Opcodes the compiler writes: a walk that stops at one stopped because the code was cut.
+bool IsKnownOpcode(unsigned char op)
+{
+    return (op >= kOpPadHeader && op <= kOpLineTo) || (op >= kOpRectangle && op <= kOpPadFc);
+}
+
+std::string Bytes(size_t n) { return std::to_string(n) + " byte"; }
+
+// Where the pads stand so far: pin k must be the pad at offset 3 + 3k, so only pads right
+// after the header are pins.
+enum class TPins { NoPadYet, Open, Closed, NoHeader };
 
 void AppendAttribute(std::string& line, std::string_view name, int value)
 {
@@ -72,18 +105,57 @@ void AppendTextValue(std::string& line, std::string_view bytes)
 
 }  // namespace
 
-std::string CompileSymbol(std::string_view text)
+TSymbolCompilation CompileSymbolChecked(std::string_view text)
 {
+    TSymbolCompilation result;
+    std::string& out = result.code;
     TXmlParser parser;
     parser.LoadFromBuffer(text);
-    std::string out;
+    size_t command = 0;
+    TPins pins = TPins::NoPadYet;
+    std::string before;  // the commands ahead of the first pad, named for the message
+    auto report = [&](TSymbolProblemKind kind, size_t offset, std::string message) {
+        result.problems.push_back({kind, offset, command, std::move(message)});
+    };
     while (parser.Scan()) {
         if (parser.CurPartType() != ptEmptyTag) continue;
         const std::string& name = parser.CurName();
+        if (!IsCommandName(name)) continue;
+        ++command;
+        if (name != "pad") {
+            if (pins == TPins::NoPadYet) before += (before.empty() ? "<" : ", <") + name + ">";
+            if (pins == TPins::Open) pins = TPins::Closed;
+        }
         if (name == "grid") {
             out += static_cast<char>(kOpGrid);
             out += LowByte(IntAttribute(parser, "value", kDefaultGrid));
         } else if (name == "pad") {
+            if (pins == TPins::NoPadYet) {
+                const size_t emitted = out.size();
+                if (emitted >= kHeaderRoom) {
+                    pins = TPins::NoHeader;
+                    report(TSymbolProblemKind::PadWithoutHeader, emitted,
+                           "il primo terminale (comando " + std::to_string(command) +
+                               ") segue " + Bytes(emitted) + " di altri comandi (" + before +
+                               "): manca l'intestazione dei terminali e nessun terminale è "
+                               "collegabile; i terminali vanno all'inizio del simbolo");
+                } else {
+                    // A lone grid command (2 bytes) moves into the header; anything longer is
+                    // written over.
+                    if (emitted > 2)
+                        report(TSymbolProblemKind::CommandsOverwritten, 0,
+                               "i comandi prima del primo terminale (" + before + ", " +
+                                   Bytes(emitted) +
+                                   ") vanno persi: l'intestazione dei terminali li sovrascrive; "
+                                   "i terminali vanno all'inizio del simbolo");
+                    pins = TPins::Open;
+                }
+            } else if (pins == TPins::Closed) {
+                report(TSymbolProblemKind::PadAfterCommands, out.size(),
+                       "il terminale del comando " + std::to_string(command) +
+                           " segue comandi di disegno: viene disegnato ma non è un terminale "
+                           "del componente; i terminali vanno subito dopo l'intestazione");
+            }
             EmitPadHeader(out);
             out += static_cast<char>(PadOpcode(parser.Value("type")));
             EmitPoint(out, parser);
@@ -118,8 +190,10 @@ std::string CompileSymbol(std::string_view text)
             out += LowByte(IntAttribute(parser, "id", 0));
         }
     }
-    return out;
+    return result;
 }
+
+std::string CompileSymbol(std::string_view text) { return CompileSymbolChecked(text).code; }
 
 int SymbolCommandLength(std::string_view code, size_t offset)
 {
@@ -150,14 +224,74 @@ int SymbolCommandLength(std::string_view code, size_t offset)
     return code.size() - offset < static_cast<size_t>(length) ? 0 : length;
 }
 
-std::string DecompileSymbol(std::string_view code)
+namespace {
+
+// The bytes the text of this code compiles to, by the language's own changes: a zero grid
+// value reads back as 8 and a zero ry as rx.
+std::string AsRecompiled(std::string code)
 {
-    std::string out;
+    size_t pos = 0;
+    while (const int length = SymbolCommandLength(code, pos)) {
+        switch (SymbolUnsignedByte(code, pos)) {
+        case kOpPadHeader:
+            if (code[pos + 5] == 0) code[pos + 5] = LowByte(kDefaultGrid);
+            break;
+        case kOpGrid:
+            if (code[pos + 1] == 0) code[pos + 1] = LowByte(kDefaultGrid);
+            break;
+        case kOpRectangle:
+        case kOpEllipse:
+            if (code[pos + 4] == 0) code[pos + 4] = code[pos + 3];
+            break;
+        default: break;
+        }
+        pos += static_cast<size_t>(length);
+    }
+    return code;
+}
+
+TSymbolDecompilation Decompile(std::string_view code, bool check)
+{
+    TSymbolDecompilation result;
+    std::string& out = result.text;
+    auto report = [&](TSymbolProblemKind kind, size_t offset, std::string message) {
+        if (check) result.problems.push_back({kind, offset, 0, std::move(message)});
+    };
+    const bool header = SymbolCommandLength(code, 0) > 0 && code[0] == kOpPadHeader;
+    bool pinsOpen = header;
+    bool toldNoHeader = false;
     size_t pos = 0;
     while (const int length = SymbolCommandLength(code, pos)) {
         const unsigned char op = static_cast<unsigned char>(code[pos]);
         auto num = [&](size_t i) { return SymbolSignedByte(code, pos + i); };
-        auto style = [&](size_t i) { return SymbolUnsignedByte(code, pos + i); };
+        const std::string at = " al byte " + std::to_string(pos);
+        if (op == kOpPadHeader) {
+            if (pos != 0) {
+                report(TSymbolProblemKind::MisplacedHeader, pos,
+                       "intestazione dei terminali" + at +
+                           ": sta solo al byte 0 e il testo non la riporta");
+            } else if (num(1) != 0 || num(2) != 0 || num(3) != 0 || num(4) != 0) {
+                report(TSymbolProblemKind::HeaderNotZero, pos,
+                       "intestazione dei terminali con byte diversi da 0 nelle posizioni da 1 "
+                       "a 4: il testo non li riporta");
+            }
+        } else if (IsPadOpcode(op)) {
+            if (!header && !toldNoHeader) {
+                toldNoHeader = true;
+                report(TSymbolProblemKind::PadWithoutHeader, pos,
+                       "terminale" + at +
+                           " senza l'intestazione dei terminali al byte 0: nessun terminale è "
+                           "collegabile e il testo non ridà lo stesso codice");
+            } else if (header && !pinsOpen) {
+                report(TSymbolProblemKind::PadAfterCommands, pos,
+                       "terminale" + at +
+                           " dopo comandi di disegno: viene disegnato ma non è un terminale del "
+                           "componente");
+            }
+        } else {
+            pinsOpen = false;
+        }
+
         std::string line;
         auto point = [&] {
             AppendAttribute(line, "x", num(1));
@@ -198,16 +332,18 @@ std::string DecompileSymbol(std::string_view code)
             AppendAttribute(line, "rx", num(3));
             AppendAttribute(line, "ry", num(4));
             break;
+        // Styles are written as signed bytes like every other value; the renderer reads the
+        // same byte unsigned.
         case kOpPen:
             line = "<pen ";
             AppendAttribute(line, "color", num(1));
-            AppendAttribute(line, "style", style(2));
+            AppendAttribute(line, "style", num(2));
             AppendAttribute(line, "width", num(3));
             break;
         case kOpBrush:
             line = "<brush ";
             AppendAttribute(line, "color", num(1));
-            AppendAttribute(line, "style", style(2));
+            AppendAttribute(line, "style", num(2));
             break;
         case kOpText:
             line = "<text ";
@@ -229,7 +365,48 @@ std::string DecompileSymbol(std::string_view code)
         }
         pos += static_cast<size_t>(length);
     }
-    return out;
+    if (!check) return result;
+
+    // Why the walk stopped before the end.
+    if (pos < code.size()) {
+        const unsigned char op = static_cast<unsigned char>(code[pos]);
+        const size_t rest = code.size() - pos;
+        const std::string at = " al byte " + std::to_string(pos);
+        if (op == kOpEnd) {
+            if (rest > 1)
+                report(TSymbolProblemKind::BytesAfterEnd, pos,
+                       "byte di fine" + at + " seguito da " + Bytes(rest - 1) +
+                           (rest - 1 == 1 ? " non letto" : " non letti"));
+        } else if (IsKnownOpcode(op)) {
+            report(TSymbolProblemKind::CommandCutShort, pos,
+                   "comando " + std::to_string(op) + at +
+                       " troncato: il codice finisce prima della fine del comando");
+        } else {
+            report(TSymbolProblemKind::UnknownOpcode, pos,
+                   "codice di comando sconosciuto " + std::to_string(op) + at +
+                       ": la lettura si ferma lì e " + Bytes(rest) + " restano non letti");
+        }
+    }
+    // Whatever the checks above do not name: the text must give back the bytes it was read
+    // from.
+    if (result.problems.empty()) {
+        const std::string read = AsRecompiled(std::string(code.substr(0, pos)));
+        const std::string again = CompileSymbol(out);
+        if (again != read) {
+            const auto diff = std::mismatch(read.begin(), read.end(), again.begin(), again.end());
+            const size_t offset = static_cast<size_t>(diff.first - read.begin());
+            report(TSymbolProblemKind::NotReproduced, offset,
+                   "il testo non ridà lo stesso codice: differisce dal byte " +
+                       std::to_string(offset));
+        }
+    }
+    return result;
 }
+
+}  // namespace
+
+TSymbolDecompilation DecompileSymbolChecked(std::string_view code) { return Decompile(code, true); }
+
+std::string DecompileSymbol(std::string_view code) { return Decompile(code, false).text; }
 
 }  // namespace cavora
