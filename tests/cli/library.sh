@@ -31,6 +31,23 @@ grep -q "^Cavo 101 (FO SK-SK): manca la riga di attenuazione C=2 R=1$" "$work/br
     || fail "cable problem missing: $(cat "$work/broken.out")"
 [ "$(wc -l < "$work/broken.out")" -eq 2 ] || fail "unexpected problems: $(cat "$work/broken.out")"
 
+# A library the program cannot open is no clean library: a field it reads taken away, a
+# number turned into text.
+cp "$work/Data/library.idb" "$work/nofield.idb"
+sqlite3 "$work/nofield.idb" "ALTER TABLE taArticles DROP COLUMN NoiseFigure" \
+    || fail "sqlite3 cannot change the copy"
+"$cli" library check "$work/nofield.idb" > "$work/nofield.out" 2> /dev/null
+[ $? -eq 1 ] || fail "check of a library without NoiseFigure must exit 1"
+grep -q "^Nella tabella taArticles manca il campo NoiseFigure$" "$work/nofield.out" \
+    || fail "missing field not told: $(cat "$work/nofield.out")"
+cp "$work/Data/library.idb" "$work/wrongtype.idb"
+sqlite3 "$work/wrongtype.idb" "UPDATE taBands SET F2 = 'molto' WHERE ID = 3" \
+    || fail "sqlite3 cannot change the copy"
+"$cli" library check "$work/wrongtype.idb" > "$work/wrongtype.out" 2> /dev/null
+[ $? -eq 1 ] || fail "check of a library with a text for a number must exit 1"
+grep -q "^taBands.F2: 1 riga con un testo invece di un numero (ID 3)$" "$work/wrongtype.out" \
+    || fail "wrong type not told: $(cat "$work/wrongtype.out")"
+
 # Unreadable files exit 2.
 echo "non sono una libreria" > "$work/text.idb"
 "$cli" library check "$work/text.idb" 2> /dev/null; [ $? -eq 2 ] || fail "text file must exit 2"

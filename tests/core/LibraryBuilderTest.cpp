@@ -1,6 +1,7 @@
 // Building the library from its text source, and checking a library file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "library/Library.h"
 #include "TestFiles.h"
 #include "library/LibraryBuilder.h"
+#include "library/LibrarySchema.h"
 
 using namespace cavora;
 using test::ReadBytes;
@@ -92,6 +94,16 @@ TEST(LibraryBuilder, ASourceErrorNamesFileAndLineAndKeepsThePreviousLibrary)
         {"not UTF-8",
          [](const fs::path& d) { Replace(d / "taArticles.tsv", "Partitore 2", "Partitore \xe8"); },
          "UTF-8"},
+        {"symbol losing a command to the pad header",
+         [](const fs::path& d) {
+             WriteBytes(d / "symbols" / "article-10.sym", "<brush color='5'/><pad/><pad/>");
+         },
+         "article-10.sym: i comandi prima del primo terminale (<brush>, 3 byte) vanno persi"},
+        {"symbol whose pads are no pins",
+         [](const fs::path& d) {
+             WriteBytes(d / "symbols" / "shared-1.sym", "<moveto/><lineto x='1'/><pad/>");
+         },
+         "shared-1.sym: il primo terminale (comando 3) segue 6 byte"},
     };
     for (const auto& c : cases) {
         test::TTempDir scratch;
@@ -196,6 +208,131 @@ TEST_F(LibraryCheck, ReportsEachBrokenInvariant)
         EXPECT_TRUE(check.readable) << c.sql;
         EXPECT_TRUE(HasLine(check.problems, c.expected)) << c.sql << "\n" << Joined(check.problems);
         EXPECT_EQ(check.problems.size(), c.count) << c.sql << "\n" << Joined(check.problems);
+    }
+}
+
+// What the program cannot read is reported: a field or table missing, a value of another type
+// than the field is read as, a statement that does not prepare, a damaged file.
+TEST_F(LibraryCheck, ReportsWhatTheProgramCannotRead)
+{
+    // Recreated without constraints, so that a Null can stand where the builder forbids it.
+    const std::string unconstrained =
+        "CREATE TABLE x AS SELECT * FROM tfChannels; DROP TABLE tfChannels; "
+        "ALTER TABLE x RENAME TO tfChannels; ";
+    const struct {
+        std::string sql;
+        const char* expected;
+        bool opens;  // whether the program still opens the file
+    } cases[] = {
+        {"ALTER TABLE taArticles DROP COLUMN NoiseFigure",
+         "Nella tabella taArticles manca il campo NoiseFigure", false},
+        {"ALTER TABLE tOptions DROP COLUMN Date", "Nella tabella tOptions manca il campo Date",
+         false},
+        {"ALTER TABLE tfModulations DROP COLUMN BW",
+         "Nella tabella tfModulations manca il campo BW", true},
+        {"ALTER TABLE taBands RENAME COLUMN IDArticle TO Article",
+         "Nella tabella taBands manca il campo IDArticle", false},
+        {"DROP TABLE taValues", "Manca la tabella taValues", false},
+        {"UPDATE taBands SET F1 = 'abc' WHERE ID = 3",
+         "taBands.F1: 1 riga con un testo invece di un numero (ID 3)", true},
+        {"UPDATE taValues SET C = C + 0.5 WHERE IDBands IN (3, 14) AND R = 1",
+         "taValues.C: 3 righe con un numero con decimali invece di un numero intero "
+         "(la prima: IDBands 3)", true},
+        {"UPDATE taArticles SET CodeAlt = x'4142' WHERE ID = 10",
+         "taArticles.CodeAlt: 1 riga con dati binari invece di un testo (ID 10)", true},
+        {"UPDATE taSymbols SET Schema = 5 WHERE IDs = 1",
+         "taSymbols.Schema: 1 riga con un numero intero invece di un codice di simbolo (IDs 1)",
+         true},
+        {unconstrained + "UPDATE tfChannels SET F = NULL WHERE ID = 4",
+         "tfChannels.F: 1 riga con nessun valore (Null) invece di un numero (ID 4)", true},
+        // Fields all there, yet the program cannot prepare its statements on them.
+        {"PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = "
+         "replace(sql, 'COLLATE NOCASE', 'COLLATE ITALIANO') WHERE name = 'tfModulations'",
+         "l'istruzione \"SELECT [id], [name] FROM [tfModulations] ORDER BY [name]\" non si "
+         "prepara (no such collation sequence: ITALIANO)", false},
+        // An index that no longer matches its table answers lookups wrongly.
+        {"PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = "
+         "'CREATE INDEX taBandsIDArticle ON taBands (F1)' WHERE name = 'taBandsIDArticle'",
+         "File danneggiato: row 1 missing from index taBandsIDArticle", true},
+    };
+    for (const auto& c : cases) {
+        const fs::path copy = scratch_.Path() / "broken.idb";
+        fs::copy_file(file_, copy, fs::copy_options::overwrite_existing);
+        Exec(copy, c.sql);
+        const auto check = CheckLibrary(copy.string());
+        EXPECT_TRUE(check.readable) << c.sql << "\n" << check.error;
+        EXPECT_TRUE(HasLine(check.problems, c.expected)) << c.sql << "\n" << Joined(check.problems);
+        TLibrary lib;
+        EXPECT_EQ(lib.Open(copy.string()), c.opens) << c.sql << "\n" << lib.Error();
+    }
+    // Only the cause is told, not every check and statement that could not run because of it.
+    for (const char* sql : {"ALTER TABLE taArticles DROP COLUMN NoiseFigure",
+                            "UPDATE taBands SET F1 = 'abc' WHERE ID = 3"}) {
+        const fs::path copy = scratch_.Path() / "broken.idb";
+        fs::copy_file(file_, copy, fs::copy_options::overwrite_existing);
+        Exec(copy, sql);
+        EXPECT_EQ(CheckLibrary(copy.string()).problems.size(), 1u)
+            << sql << "\n" << Joined(CheckLibrary(copy.string()).problems);
+    }
+}
+
+// "No problems" means "the program opens it": every field of every table taken away in turn,
+// and every table, is either reported or harmless to the program.
+TEST_F(LibraryCheck, ALibraryWithoutProblemsOpens)
+{
+    std::vector<std::string> changes;
+    for (auto table : kLibraryTables) {
+        const std::string t(table);
+        changes.push_back("DROP TABLE " + t);
+        changes.push_back("ALTER TABLE " + t + " RENAME TO " + t + "Old");
+        for (const TLibraryColumn& column : kLibraryColumns) {
+            if (t == column.table)
+                changes.push_back("ALTER TABLE " + t + " RENAME COLUMN " + column.name + " TO " +
+                                  column.name + "Old");
+        }
+    }
+    for (const auto& sql : changes) {
+        const fs::path copy = scratch_.Path() / "changed.idb";
+        fs::copy_file(file_, copy, fs::copy_options::overwrite_existing);
+        Exec(copy, sql);
+        const auto check = CheckLibrary(copy.string());
+        ASSERT_TRUE(check.readable) << sql << "\n" << check.error;
+        // Every field and table is one the program reads, so each is reported...
+        EXPECT_FALSE(check.problems.empty()) << sql;
+        // ...and whatever the check passed, the program opens.
+        TLibrary lib;
+        EXPECT_TRUE(!check.problems.empty() || lib.Open(copy.string())) << sql;
+    }
+}
+
+// The builder's schema and the fields the checker expects are one and the same.
+TEST_F(LibraryCheck, TheBuiltSchemaHasEveryExpectedField)
+{
+    TSqlDatabase db(file_.string(), TSqlOpen::ReadOnly);
+    for (auto table : kLibraryTables) {
+        std::vector<std::string> expected, found;
+        for (const TLibraryColumn& column : kLibraryColumns) {
+            if (table != column.table) continue;
+            const char* declared = column.type == TLibraryType::Integer ? "INTEGER"
+                                   : column.type == TLibraryType::Real  ? "REAL"
+                                   : column.type == TLibraryType::Text  ? "TEXT"
+                                                                        : "BLOB";
+            expected.push_back(std::string(column.name) + " " + declared +
+                               (column.nullable ? "" : " NOT NULL"));
+        }
+        TSqlStatement s(db, "SELECT name, type, \"notnull\" FROM pragma_table_info(:t)");
+        s.Bind(":t", table);
+        while (s.Step()) {
+            const bool notNull = s.Int(2) != 0;
+            // A field the program may find Null can still be declared NOT NULL by the builder.
+            const bool nullable = std::any_of(
+                std::begin(kLibraryColumns), std::end(kLibraryColumns),
+                [&](const TLibraryColumn& c) {
+                    return table == c.table && s.Text(0) == c.name && c.nullable;
+                });
+            found.push_back(s.Text(0) + " " + s.Text(1) + (notNull && !nullable ? " NOT NULL" : ""));
+        }
+        EXPECT_EQ(found, expected) << table;
     }
 }
 

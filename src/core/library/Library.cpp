@@ -80,6 +80,7 @@ constexpr const char* kSqlSharedUpdate =
 constexpr const char* kSqlSharedInsert =
     "INSERT INTO taSymbols (IDs, Description, Schema) VALUES (:_IDs, :_Description, :_Schema)";
 constexpr const char* kSqlSharedDelete = "DELETE FROM taSymbols WHERE IDs=:_IDs";
+constexpr const char* kSqlOptions = "SELECT Version, Date, Options FROM tOptions LIMIT 1";
 
 enum EStatement {
     sResponse, sAttenuation, sDesignCandidates, sAdjustablePaths, sModulationList,
@@ -158,6 +159,13 @@ std::string JetStr(double value)
         out += "." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
     }
     return out;
+}
+
+std::vector<std::string_view> LibraryStatementTexts()
+{
+    std::vector<std::string_view> texts{kSqlOptions};
+    texts.insert(texts.end(), std::begin(kStatementText), std::end(kStatementText));
+    return texts;
 }
 
 std::string FindLibraryFile(const std::string& executableDir)
@@ -301,7 +309,7 @@ bool TLibrary::Open(const std::string& path)
 
         // The version row comes first: a library of another version may hold other tables.
         {
-            TSqlStatement q(db_, "SELECT Version, Date, Options FROM tOptions LIMIT 1");
+            TSqlStatement q(db_, kSqlOptions);
             if (q.Step()) {
                 version_ = q.Text(0);
                 date_ = q.Text(1);

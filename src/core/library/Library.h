@@ -34,6 +34,10 @@ enum : int {
 // the installed data folder (<exeDir>/../share/cavora). Empty when none exists.
 std::string FindLibraryFile(const std::string& executableDir);
 
+// Every statement TLibrary prepares when it opens a file, the version row's first, so that
+// the checker can try them on a file.
+std::vector<std::string_view> LibraryStatementTexts();
+
 // Jet's str(): a leading blank for a non-negative number, a minus for a negative one, at
 // most 15 significant digits, no leading zero before the point (" .5"), exponent form
 // ("1E+15", "1E-05") for very large or very small magnitudes.

@@ -24,11 +24,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class EType { Int, Real, Text };
-
 struct TField {
     const char* name;
-    EType type;
+    TLibraryType type;
     bool nullable;
     const char* fallback;  // value of an empty cell in a field that cannot be Null
 };
@@ -40,43 +38,48 @@ struct TTable {
     std::vector<TField> fields;
 };
 
+// The tables a text source fills, with the fields of kLibraryColumns; Schema comes from
+// symbols/ instead.
 const std::vector<TTable>& Tables()
 {
-    using enum EType;
-    static const std::vector<TTable> tables = {
-        {"taArticles", "article-", "ID",
-         {{"ID", Int, false, nullptr}, {"IDParent", Int, false, nullptr},
-          {"IDType", Int, false, nullptr}, {"Hide", Int, false, "0"},
-          {"CodeAlt", Text, false, ""}, {"Code", Text, false, ""},
-          {"DescShort", Text, false, ""}, {"DescLong", Text, false, ""},
-          {"Price", Real, false, "0"}, {"PriceBase", Real, false, "0"},
-          {"N", Int, true, nullptr}, {"LevelOut", Real, true, nullptr},
-          {"NoiseFigure", Real, true, nullptr}, {"DCIn", Real, true, nullptr},
-          {"Min", Real, true, nullptr}, {"Max", Real, true, nullptr}}},
-        {"taBands", nullptr, "ID",
-         {{"ID", Int, false, nullptr}, {"IDArticle", Int, false, nullptr},
-          {"F1", Real, false, nullptr}, {"F2", Real, false, nullptr}}},
-        {"taValues", nullptr, nullptr,
-         {{"IDBands", Int, false, nullptr}, {"R", Int, false, nullptr},
-          {"C", Int, false, nullptr}, {"V1", Real, false, nullptr},
-          {"V2", Real, true, nullptr}, {"IDRegulation", Int, false, "0"}}},
-        {"taSymbols", "shared-", "IDs",
-         {{"IDs", Int, false, nullptr}, {"Description", Text, false, ""}}},
-        {"tfModulations", nullptr, "ID",
-         {{"ID", Int, false, nullptr}, {"Name", Text, false, ""}, {"BW", Real, true, nullptr},
-          {"SN", Real, false, nullptr}, {"L", Real, false, nullptr},
-          {"SNmin", Real, true, nullptr}, {"Lmin", Real, false, nullptr},
-          {"Lmax", Real, false, nullptr}, {"Lmin2", Real, false, nullptr},
-          {"Lmax2", Real, false, nullptr}}},
-        {"tfChannels", nullptr, "ID",
-         {{"ID", Int, false, nullptr}, {"Name", Text, false, ""}, {"F", Real, false, nullptr},
-          {"Sort", Int, false, "0"}}},
-        {"tfGroups", nullptr, "ID",
-         {{"ID", Int, false, nullptr}, {"Name", Text, false, ""},
-          {"IDParent", Int, false, nullptr}, {"IDType", Int, false, nullptr},
-          {"IDChannel", Int, false, "0"}, {"IDModulation", Int, false, "0"},
-          {"L", Real, false, "0"}, {"SN", Real, false, "0"}}},
+    struct TSource {
+        const char* name;
+        const char* symbolPrefix;
+        const char* key;
+        // Fields a text file may leave empty, and what they then hold.
+        std::vector<std::pair<std::string_view, const char*>> fallbacks;
     };
+    static const std::vector<TTable> tables = [] {
+        const TSource sources[] = {
+            {"taArticles", "article-", "ID",
+             {{"Hide", "0"}, {"CodeAlt", ""}, {"Code", ""}, {"DescShort", ""},
+              {"DescLong", ""}, {"Price", "0"}, {"PriceBase", "0"}}},
+            {"taBands", nullptr, "ID", {}},
+            {"taValues", nullptr, nullptr, {{"IDRegulation", "0"}}},
+            {"taSymbols", "shared-", "IDs", {{"Description", ""}}},
+            {"tfModulations", nullptr, "ID", {{"Name", ""}}},
+            {"tfChannels", nullptr, "ID", {{"Name", ""}, {"Sort", "0"}}},
+            {"tfGroups", nullptr, "ID",
+             {{"Name", ""}, {"IDChannel", "0"}, {"IDModulation", "0"}, {"L", "0"},
+              {"SN", "0"}}},
+        };
+        std::vector<TTable> out;
+        for (const TSource& source : sources) {
+            TTable table{source.name, source.symbolPrefix, source.key, {}};
+            for (const TLibraryColumn& column : kLibraryColumns) {
+                if (std::string_view(column.table) != source.name ||
+                    column.type == TLibraryType::Bytes)
+                    continue;
+                const char* fallback = nullptr;
+                for (const auto& [field, value] : source.fallbacks) {
+                    if (field == column.name) fallback = value;
+                }
+                table.fields.push_back({column.name, column.type, column.nullable, fallback});
+            }
+            out.push_back(std::move(table));
+        }
+        return out;
+    }();
     return tables;
 }
 
@@ -86,6 +89,14 @@ bool SameName(std::string_view a, std::string_view b)
         return std::tolower(static_cast<unsigned char>(x)) ==
                std::tolower(static_cast<unsigned char>(y));
     });
+}
+
+// SQLite's names compare without regard to case.
+std::string Lower(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
 }
 
 bool ReadFile(const fs::path& path, std::string& bytes)
@@ -366,23 +377,24 @@ private:
             cell = field.fallback;
         }
         switch (field.type) {
-        case EType::Int:
+        case TLibraryType::Integer:
             if (auto v = ParseInteger(cell)) {
                 s.Bind(index, *v);
                 return true;
             }
             return Fail(where + ": campo " + field.name + ": '" + cell +
                         "' non è un numero intero");
-        case EType::Real:
+        case TLibraryType::Real:
             if (auto v = ParseDecimal(cell)) {
                 s.Bind(index, *v);
                 return true;
             }
             return Fail(where + ": campo " + field.name + ": '" + cell +
                         "' non è un numero (decimali con il punto)");
-        case EType::Text:
+        case TLibraryType::Text:
             s.Bind(index, Unescape(cell));
             return true;
+        case TLibraryType::Bytes: break;  // symbols come from symbols/, never from a cell
         }
         return false;
     }
@@ -416,7 +428,11 @@ private:
             std::string text;
             if (!ReadFile(path, text)) return Fail("Impossibile leggere il file " + path.string());
             if (!ValidUtf8(text)) return Fail(path.string() + ": il testo non è in UTF-8");
-            const std::string code = CompileSymbol(text);
+            // A symbol that loses commands or pins on the way is not built into the library.
+            const TSymbolCompilation compiled = CompileSymbolChecked(text);
+            if (!compiled.problems.empty())
+                return Fail(path.string() + ": " + compiled.problems.front().message);
+            const std::string& code = compiled.code;
 
             const std::string sql = std::string("UPDATE ") + table->name +
                                     " SET Schema = ? WHERE " + table->key + " = ?";
@@ -516,12 +532,16 @@ public:
 
     void Run()
     {
+        CheckIntegrity();
         for (auto t : kLibraryTables) {
             if (!HasTable(t)) {
                 r_.problems.push_back("Manca la tabella " + std::string(t));
                 missing_.insert(std::string(t));
             }
         }
+        CheckColumns();
+        // A table or field missing already fails every statement that reads it.
+        if (missing_.empty() && incomplete_.empty()) CheckStatements();
         CheckOptions();
         CheckKeys();
         CheckBands();
@@ -537,7 +557,7 @@ private:
     bool Has(std::initializer_list<const char*> tables) const
     {
         for (const char* t : tables) {
-            if (missing_.count(t)) return false;
+            if (missing_.count(t) || incomplete_.count(t)) return false;
         }
         return true;
     }
@@ -575,6 +595,137 @@ private:
     }
 
     void Add(std::string line) { r_.problems.push_back(std::move(line)); }
+
+    // SQLite's own check of the file: a damaged page or an index that disagrees with its
+    // table makes the program's statements fail or answer wrongly although every check below
+    // passed.
+    void CheckIntegrity()
+    {
+        Query("PRAGMA integrity_check(" + std::to_string(kIntegrityLines) + ")",
+              [&](const TSqlStatement& s) {
+                  const std::string line = s.Text(0);
+                  if (line != "ok") Add("File danneggiato: " + line);
+              });
+    }
+
+    // Every field the program reads, present and holding what it reads from it.
+    void CheckColumns()
+    {
+        for (auto t : kLibraryTables) {
+            const std::string table(t);
+            if (missing_.count(table)) continue;
+            std::set<std::string> present;
+            Query("SELECT name FROM pragma_table_info(:table)",
+                  [&](const TSqlStatement& s) { present.insert(Lower(s.Text(0))); },
+                  [&](TSqlStatement& s) { s.Bind(":table", t); });
+            // The first field of a table names its rows in the messages.
+            const char* label = nullptr;
+            for (const TLibraryColumn& column : kLibraryColumns) {
+                if (table != column.table) continue;
+                const bool found = present.count(Lower(column.name)) > 0;
+                if (!label) label = found ? column.name : "";
+                if (!found) {
+                    Add("Nella tabella " + table + " manca il campo " + column.name);
+                    incomplete_.insert(table);
+                    continue;
+                }
+                CheckType(column, label);
+            }
+        }
+    }
+
+    void CheckType(const TLibraryColumn& column, const char* label)
+    {
+        std::string allowed;
+        auto allow = [&](const char* type) {
+            allowed += (allowed.empty() ? "'" : ", '") + std::string(type) + "'";
+        };
+        switch (column.type) {
+        case TLibraryType::Integer: allow("integer"); break;
+        case TLibraryType::Real: allow("integer"); allow("real"); break;
+        case TLibraryType::Text: allow("text"); break;
+        case TLibraryType::Bytes: allow("blob"); allow("text"); break;
+        }
+        if (column.nullable) allow("null");
+        // The names are our own constants, never outside input.
+        const std::string field = Quoted(column.name);
+        const std::string first = *label ? "MIN(" + Quoted(label) + ")" : "NULL";
+        Query("SELECT typeof(" + field + "), COUNT(*), " + first + " FROM " +
+                  Quoted(column.table) + " WHERE typeof(" + field + ") NOT IN (" + allowed +
+                  ") GROUP BY 1 ORDER BY 1",
+              [&](const TSqlStatement& s) {
+                  const long long rows = s.Int64(1);
+                  std::string line = std::string(column.table) + "." + column.name + ": " +
+                                     std::to_string(rows) + (rows == 1 ? " riga" : " righe") +
+                                     " con " + Found(s.Text(0)) + " invece di " +
+                                     Expected(column.type);
+                  if (*label && !s.IsNull(2))
+                      line += std::string(rows == 1 ? " (" : " (la prima: ") + label + " " +
+                              Text(s, 2) + ")";
+                  Add(line);
+              });
+    }
+
+    static std::string Quoted(const char* name)
+    {
+        std::string out = name;
+        out.insert(out.begin(), '"');
+        out += '"';
+        return out;
+    }
+
+    static std::string Found(const std::string& sqliteType)
+    {
+        if (sqliteType == "integer") return "un numero intero";
+        if (sqliteType == "real") return "un numero con decimali";
+        if (sqliteType == "text") return "un testo";
+        if (sqliteType == "blob") return "dati binari";
+        return "nessun valore (Null)";
+    }
+
+    static std::string Expected(TLibraryType type)
+    {
+        switch (type) {
+        case TLibraryType::Integer: return "un numero intero";
+        case TLibraryType::Real: return "un numero";
+        case TLibraryType::Text: return "un testo";
+        case TLibraryType::Bytes: return "un codice di simbolo";
+        }
+        return {};
+    }
+
+    // What the program prepares when it opens a library must prepare here too.
+    void CheckStatements()
+    {
+        // Statement 4 calls str, which must exist for it to prepare; nothing here runs it.
+        try {
+            db_.AddFunction("str", [](const TSqlArg&) { return std::optional<std::string>(); });
+        } catch (const ESqlError& e) {
+            Add("Controllo non eseguito: " + std::string(e.what()));
+            return;
+        }
+        for (const std::string_view sql : LibraryStatementTexts()) {
+            try {
+                TSqlStatement prepared(db_, sql);
+            } catch (const ESqlError& e) {
+                Add("Il programma non può usare la libreria: l'istruzione \"" + Shortened(sql) +
+                    "\" non si prepara (" + e.what() + ")");
+            }
+        }
+    }
+
+    // A statement on one line, its runs of blanks packed, cut to a readable length.
+    static std::string Shortened(std::string_view sql)
+    {
+        std::string out;
+        for (const char c : sql) {
+            if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+            out += c;
+        }
+        if (out.size() > kShownStatementLength)
+            out = out.substr(0, kShownStatementLength) + "...";
+        return out;
+    }
 
     void CheckOptions()
     {
@@ -707,9 +858,13 @@ private:
                   });
     }
 
+    static constexpr int kIntegrityLines = 10;
+    static constexpr size_t kShownStatementLength = 90;
+
     TSqlDatabase& db_;
     TLibraryCheck& r_;
-    std::set<std::string> missing_;
+    std::set<std::string> missing_;     // tables
+    std::set<std::string> incomplete_;  // tables lacking a field
 };
 
 }  // namespace

@@ -11,6 +11,83 @@ inline constexpr std::string_view kLibraryTables[] = {
     "tfModulations", "tfChannels", "tfGroups",
 };
 
+// How the program reads a field.
+enum class TLibraryType {
+    Integer,  // a whole number
+    Real,     // a number, whole or not
+    Text,
+    Bytes,    // a symbol's byte code: a blob, or text holding the same bytes
+};
+
+struct TLibraryColumn {
+    const char* table;
+    const char* name;
+    TLibraryType type;
+    // Null means what it says (no value, an empty symbol); in the other fields a Null would
+    // read as 0 or "" and pass for a value.
+    bool nullable;
+};
+
+// Every field of every table, as the program reads it. The builder takes its fields from
+// here, the checker verifies a file against it, and kLibrarySchemaSql below creates the same.
+inline constexpr TLibraryColumn kLibraryColumns[] = {
+    {"tOptions", "Version", TLibraryType::Text, false},
+    {"tOptions", "Date", TLibraryType::Text, false},
+    {"tOptions", "Options", TLibraryType::Text, false},
+    {"taArticles", "ID", TLibraryType::Integer, false},
+    {"taArticles", "IDParent", TLibraryType::Integer, false},
+    {"taArticles", "IDType", TLibraryType::Integer, false},
+    {"taArticles", "Hide", TLibraryType::Integer, false},
+    {"taArticles", "CodeAlt", TLibraryType::Text, false},
+    {"taArticles", "Code", TLibraryType::Text, false},
+    {"taArticles", "DescShort", TLibraryType::Text, false},
+    {"taArticles", "DescLong", TLibraryType::Text, false},
+    {"taArticles", "Price", TLibraryType::Real, false},
+    {"taArticles", "PriceBase", TLibraryType::Real, false},
+    {"taArticles", "N", TLibraryType::Integer, true},
+    {"taArticles", "LevelOut", TLibraryType::Real, true},
+    {"taArticles", "NoiseFigure", TLibraryType::Real, true},
+    {"taArticles", "DCIn", TLibraryType::Real, true},
+    {"taArticles", "Min", TLibraryType::Real, true},
+    {"taArticles", "Max", TLibraryType::Real, true},
+    {"taArticles", "Schema", TLibraryType::Bytes, true},
+    {"taBands", "ID", TLibraryType::Integer, false},
+    {"taBands", "IDArticle", TLibraryType::Integer, false},
+    {"taBands", "F1", TLibraryType::Real, false},
+    {"taBands", "F2", TLibraryType::Real, false},
+    {"taValues", "IDBands", TLibraryType::Integer, false},
+    {"taValues", "R", TLibraryType::Integer, false},
+    {"taValues", "C", TLibraryType::Integer, false},
+    {"taValues", "V1", TLibraryType::Real, false},
+    {"taValues", "V2", TLibraryType::Real, true},
+    {"taValues", "IDRegulation", TLibraryType::Integer, false},
+    {"taSymbols", "IDs", TLibraryType::Integer, false},
+    {"taSymbols", "Description", TLibraryType::Text, false},
+    {"taSymbols", "Schema", TLibraryType::Bytes, true},
+    {"tfModulations", "ID", TLibraryType::Integer, false},
+    {"tfModulations", "Name", TLibraryType::Text, false},
+    {"tfModulations", "BW", TLibraryType::Real, true},
+    {"tfModulations", "SN", TLibraryType::Real, false},
+    {"tfModulations", "L", TLibraryType::Real, false},
+    {"tfModulations", "SNmin", TLibraryType::Real, true},
+    {"tfModulations", "Lmin", TLibraryType::Real, false},
+    {"tfModulations", "Lmax", TLibraryType::Real, false},
+    {"tfModulations", "Lmin2", TLibraryType::Real, false},
+    {"tfModulations", "Lmax2", TLibraryType::Real, false},
+    {"tfChannels", "ID", TLibraryType::Integer, false},
+    {"tfChannels", "Name", TLibraryType::Text, false},
+    {"tfChannels", "F", TLibraryType::Real, false},
+    {"tfChannels", "Sort", TLibraryType::Integer, false},
+    {"tfGroups", "ID", TLibraryType::Integer, false},
+    {"tfGroups", "Name", TLibraryType::Text, false},
+    {"tfGroups", "IDParent", TLibraryType::Integer, false},
+    {"tfGroups", "IDType", TLibraryType::Integer, false},
+    {"tfGroups", "IDChannel", TLibraryType::Integer, false},
+    {"tfGroups", "IDModulation", TLibraryType::Integer, false},
+    {"tfGroups", "L", TLibraryType::Real, false},
+    {"tfGroups", "SN", TLibraryType::Real, false},
+};
+
 // The text fields compare and sort without regard to case, as the catalogue always did.
 inline constexpr std::string_view kLibrarySchemaSql = R"SQL(
 CREATE TABLE tOptions (
