@@ -252,6 +252,36 @@ TEST(DocumentText, OldFormLineBreaksReadAsBefore)
     EXPECT_EQ(q.g.NodeAt(1)->Element().text, "Centrale d");
     EXPECT_EQ(q.g.NodeAt(1)->Element().x, 8);
     EXPECT_EQ(q.g.NodeAt(2)->Element().text, "Piano");
+    EXPECT_EQ(q.g.ReadResult(), 1);  // the cut text is counted
+}
+
+// Files of the earlier program hold raw line breaks inside multi-line values: the value reads
+// whole, '>' and all, and the attributes after it are kept.
+TEST(DocumentText, RawLineBreaksInsideAValueReadWhole)
+{
+    const struct {
+        std::string line;
+        std::string text;
+        int id;
+        int problems;
+    } cases[] = {
+        {"<node x='0' y='0' r='1' type='3' q='3' text='Uscita -> piano 1\r\nsecondo' id='4'>"
+         "</node>", "Uscita -> piano 1  secondo", 4, 0},
+        {"<node x='0' y='0' type='2' text=\"a\r\nb > c\r\n\" id='7'/>", "a  b > c  ", 7, 0},
+        // An apostrophe on the first line of a multi-line value still pairs the quotes
+        // wrongly: the tag ends at its first '>' and the cut is counted.
+        {"<node x='0' y='0' type='2' text='l'uscita\r\nnord' id='5'></node>", "l", 5, 1},
+    };
+    for (const auto& c : cases) {
+        Doc d;
+        d.g.Read(c.line + "\r\n<node x='9' y='9' type='2' text='dopo' id='1'></node>\r\n");
+        ASSERT_EQ(d.g.NodeCount(), 2) << c.line;
+        const TGDNode& first = d.g.NodeAt(1)->Element();
+        EXPECT_EQ(first.text, c.text) << c.line;
+        EXPECT_EQ(first.id, c.id) << c.line;
+        EXPECT_EQ(d.g.NodeAt(2)->Element().text, "dopo") << c.line;
+        EXPECT_EQ(d.g.ReadResult(), c.problems) << c.line;
+    }
 }
 
 TEST(DocumentText, ProblemsAreCountedAndNoCableIsDroppedWithoutAWord)

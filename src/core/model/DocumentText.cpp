@@ -397,6 +397,8 @@ int TGraphTextReader::Read(std::string_view text)
             const TPartType kind = p.CurPartType();
             if (kind == ptStartTag || kind == ptEmptyTag) {
                 const std::string& name = p.CurName();
+                // A value cut at an unescaped apostrophe has lost the rest of its text.
+                if (p.CurTagCut() && IsDocumentElement(name)) ++problems_;
                 if (name == "node") ReadNode(p);
                 else if (name == "edge") ReadEdge(p);
                 else if (name == "source") ReadSource(p);

@@ -132,6 +132,7 @@ bool TXmlParser::Scan()
     const std::string_view s = buffer_;
     while (pos_ < s.size()) {
         attributeCount_ = 0;
+        tagCut_ = false;
         content_.clear();
         if (s[pos_] == '<' && ScanTag()) return true;
 
@@ -215,25 +216,13 @@ bool TXmlParser::ScanTag()
     while (p < s.size() && IsNameChar(s[p])) ++p;
     name_.assign(s.substr(nameStart, p - nameStart));
 
-    // The tag ends at the first '>' outside a quoted attribute value. A value cut short by
-    // an unescaped apostrophe (as older files hold them) leaves a quote open: when an open
-    // quote runs into a line end or the end of the text, the tag ends at its first '>'
-    // instead.
-    char quote = 0;
-    size_t q = p;
-    bool runaway = false;
-    for (; q < s.size(); ++q) {
-        const char c = s[q];
-        if (quote != 0) {
-            if (c == quote) quote = 0;
-            else if (c == '\r' || c == '\n') { runaway = true; break; }
-        } else if (c == '\'' || c == '"') {
-            quote = c;
-        } else if (c == '>') {
-            break;
-        }
-    }
-    if (runaway || q >= s.size()) {
+    // The tag ends at the first '>' outside a quoted attribute value; a value may span line
+    // ends (older files hold multi-line texts with raw CR LF). A value cut short by an
+    // unescaped apostrophe (as older files hold them too) leaves the quotes paired wrongly:
+    // then the tag ends at its first '>' instead, and the tag is marked as cut.
+    size_t q = 0;
+    tagCut_ = false;
+    if (!FindTagEnd(s, p, q)) {
         const size_t gt = s.find('>', p);
         if (gt == std::string_view::npos) {
             pos_ = s.size();
@@ -241,6 +230,7 @@ bool TXmlParser::ScanTag()
             return false;
         }
         q = gt;
+        tagCut_ = true;
     }
     pos_ = q + 1;
     lastTagName_ = name_;
@@ -257,6 +247,68 @@ bool TXmlParser::ScanTag()
     }
     ParseAttributes(s.substr(p, bodyEnd - p));
     return true;
+}
+
+namespace {
+
+// Whether the text between a tag's name and its '>' is a run of attributes, each a name
+// with '=' and a quoted or bare value, separated by white space, with a '/' at most at the end.
+bool WellFormedAttributes(std::string_view body)
+{
+    size_t p = 0;
+    const size_t n = body.size();
+    for (;;) {
+        const size_t before = p;
+        while (p < n && IsSpace(body[p])) ++p;
+        if (p == n) return true;
+        if (body[p] == '/') return p + 1 == n;
+        if (p == before && before != 0) return false;  // attributes are apart
+        if (!IsNameStart(body[p])) return false;
+        while (p < n && IsNameChar(body[p])) ++p;
+        while (p < n && IsSpace(body[p])) ++p;
+        if (p == n || body[p] != '=') return false;
+        ++p;
+        while (p < n && IsSpace(body[p])) ++p;
+        if (p == n) return false;
+        if (body[p] == '\'' || body[p] == '"') {
+            const size_t close = body.find(body[p], p + 1);
+            if (close == std::string_view::npos) return false;
+            p = close + 1;
+        } else {
+            while (p < n && !IsSpace(body[p]) && body[p] != '/') ++p;
+        }
+    }
+}
+
+}  // namespace
+
+bool TXmlParser::FindTagEnd(std::string_view s, size_t from, size_t& end) const
+{
+    char quote = 0;
+    bool spanned = false;
+    for (size_t q = from; q < s.size(); ++q) {
+        const char c = s[q];
+        if (quote != 0) {
+            if (c == quote) {
+                quote = 0;
+            } else if (c == '\n' || c == '\r') {
+                spanned = true;
+                // A value never runs on into a line that opens another tag: the quotes are
+                // paired wrongly.
+                if (q + 2 < s.size() && s[q + 1] == '<' &&
+                    (IsNameStart(s[q + 2]) || s[q + 2] == '/'))
+                    return false;
+            }
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '>') {
+            end = q;
+            if (!spanned) return true;
+            // Across lines only a well-formed run of attributes is believed.
+            return WellFormedAttributes(s.substr(from, q - from));
+        }
+    }
+    return false;
 }
 
 void TXmlParser::ParseAttributes(std::string_view body)

@@ -40,11 +40,17 @@ public:
     const std::string& CurContent() const { return content_; }
     // The value of a named attribute of the current tag; empty when absent.
     const std::string& Value(std::string_view attribute) const;
+    // Whether the current tag's quotes could not be paired (an unescaped apostrophe in a
+    // value): it was ended at its first '>', and a value may have been cut there.
+    bool CurTagCut() const { return tagCut_; }
     bool HasAttribute(std::string_view attribute) const;
 
 private:
     bool ScanTag();
     void ParseAttributes(std::string_view body);
+    // The '>' that ends the tag whose attributes start at `from`; false when the quotes
+    // cannot be paired.
+    bool FindTagEnd(std::string_view s, size_t from, size_t& end) const;
 
     std::string buffer_;
     size_t pos_ = 0;
@@ -55,6 +61,7 @@ private:
     // The first attributeCount_ entries are the current tag's; the rest keep their storage.
     std::vector<std::pair<std::string, std::string>> attributes_;
     size_t attributeCount_ = 0;
+    bool tagCut_ = false;
 };
 
 }  // namespace cavora
