@@ -39,6 +39,7 @@ struct TFuzzDocument {
             return true;
         } catch (const EConvertError&) {
         } catch (const EListError&) {
+        } catch (const ENotADocument&) {
         }
         return false;
     }
