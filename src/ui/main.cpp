@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "ui/app/MainWindow.h"
+#include "ui/app/Translations.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ int main(int argc, char* argv[])
     TApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Brevant"));
     QApplication::setApplicationName(QStringLiteral("Cavora"));
+    // Without the translations installed Qt's own buttons and dialogs stay in English.
+    cavora::InstallTranslations(app);
     try {
         cavora::TFMainOptions options;
         options.arguments = QApplication::arguments().mid(1);

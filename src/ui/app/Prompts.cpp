@@ -4,34 +4,15 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QPrinterInfo>
 #include <QVBoxLayout>
 
 namespace cavora {
 namespace {
 
-void VersionWindow(QWidget* parent, const QString& title, const QString& text)
-{
-    QDialog box(parent);
-    box.setWindowTitle(title);
-    auto* layout = new QVBoxLayout(&box);
-    auto* name = new QLabel(QStringLiteral("<b>Cavora</b>"), &box);
-    name->setAlignment(Qt::AlignCenter);
-    QFont big = name->font();
-    big.setPointSize(big.pointSize() * 2);
-    name->setFont(big);
-    layout->addWidget(name);
-    auto* line = new QLabel(text, &box);
-    line->setAlignment(Qt::AlignCenter);
-    layout->addWidget(line);
-    auto* maker = new QLabel(QStringLiteral("Brevant"), &box);
-    maker->setAlignment(Qt::AlignCenter);
-    layout->addWidget(maker);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
-    layout->addWidget(buttons);
-    box.exec();
-}
+const QString kDocumentFilter = QStringLiteral("Cavora files (*.kvx)");
+const QString kDocumentExtension = QStringLiteral("kvx");
 
 TPrompts Defaults()
 {
@@ -44,20 +25,30 @@ TPrompts Defaults()
             QMessageBox::question(parent, QStringLiteral("Cavora"), text, buttons);
         return answer == QMessageBox::NoButton ? QMessageBox::Cancel : answer;
     };
+    p.choice = [](QWidget* parent, const QString& text, const QStringList& buttons) {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Cavora"), text,
+                        QMessageBox::NoButton, parent);
+        QList<QAbstractButton*> added;
+        for (qsizetype i = 0; i < buttons.size(); ++i) {
+            const bool last = i + 1 == buttons.size();
+            added << box.addButton(buttons[i], last ? QMessageBox::RejectRole
+                                                    : QMessageBox::AcceptRole);
+        }
+        if (!added.isEmpty()) box.setEscapeButton(added.back());
+        box.exec();
+        const qsizetype chosen = added.indexOf(box.clickedButton());
+        return static_cast<int>(chosen < 0 ? buttons.size() - 1 : chosen);
+    };
     p.documentPath = [](QWidget* parent, bool save, const QString& folder) {
-        const QString filter = QStringLiteral("Cavora files (*.kvx)");
-        QString path = save ? QFileDialog::getSaveFileName(parent, QString(), folder, filter)
-                            : QFileDialog::getOpenFileName(parent, QString(), folder, filter);
-        // The default extension.
-        if (save && !path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-            path += QStringLiteral(".kvx");
-        return path;
+        const std::unique_ptr<QFileDialog> dialog = MakeDocumentDialog(parent, save, folder);
+        if (dialog->exec() != QDialog::Accepted) return QString();
+        return dialog->selectedFiles().value(0);
     };
     p.startWindow = [](QWidget* parent, const QString& text) {
-        VersionWindow(parent, QStringLiteral("Cavora"), text);
+        MakeVersionWindow(parent, QStringLiteral("Cavora"), text)->exec();
     };
     p.about = [](QWidget* parent, const QString& text) {
-        VersionWindow(parent, QStringLiteral("Informazioni su..."), text);
+        MakeVersionWindow(parent, QStringLiteral("Informazioni su..."), text)->exec();
     };
     p.runDialog = [](QDialog& dialog) { dialog.exec(); };
     p.printerPresent = [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); };
@@ -66,6 +57,43 @@ TPrompts Defaults()
 
 }  // namespace
 
+std::unique_ptr<QFileDialog> MakeDocumentDialog(QWidget* parent, bool save, const QString& folder)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent, QString(), folder, kDocumentFilter);
+    // A desktop's own dialog may ignore the default extension and speaks the desktop's
+    // language.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setDefaultSuffix(kDocumentExtension);
+    return dialog;
+}
+
+std::unique_ptr<QDialog> MakeVersionWindow(QWidget* parent, const QString& title,
+                                           const QString& text)
+{
+    auto box = std::make_unique<QDialog>(parent);
+    box->setWindowTitle(title);
+    auto* layout = new QVBoxLayout(box.get());
+    auto* name = new QLabel(QStringLiteral("<b>Cavora</b>"), box.get());
+    name->setAlignment(Qt::AlignCenter);
+    QFont big = name->font();
+    big.setPointSize(big.pointSize() * 2);
+    name->setFont(big);
+    layout->addWidget(name);
+    auto* line = new QLabel(text, box.get());
+    line->setAlignment(Qt::AlignCenter);
+    layout->addWidget(line);
+    auto* maker = new QLabel(QStringLiteral("Brevant"), box.get());
+    maker->setAlignment(Qt::AlignCenter);
+    layout->addWidget(maker);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, box.get());
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Ok"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, box.get(), &QDialog::accept);
+    layout->addWidget(buttons);
+    return box;
+}
+
 TPrompts& Prompts()
 {
     static TPrompts prompts = Defaults();
@@ -73,5 +101,7 @@ TPrompts& Prompts()
 }
 
 void ResetPrompts() { Prompts() = Defaults(); }
+
+TPrompts StandardPrompts() { return Defaults(); }
 
 }  // namespace cavora

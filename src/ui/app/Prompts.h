@@ -3,10 +3,13 @@
 // can answer them without clicking.
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QDialog;
+class QFileDialog;
 class QWidget;
 
 namespace cavora {
@@ -18,6 +21,9 @@ struct TPrompts {
     std::function<QMessageBox::StandardButton(QWidget* parent, const QString& text,
                                               QMessageBox::StandardButtons buttons)>
         question;
+    // A question with buttons of its own, the last being the one that cancels; answers the
+    // index of the button chosen (the last also when the box is closed).
+    std::function<int(QWidget* parent, const QString& text, const QStringList& buttons)> choice;
     // A file dialog for documents; empty when cancelled.
     std::function<QString(QWidget* parent, bool save, const QString& folder)> documentPath;
     // The start window and the about box.
@@ -33,5 +39,16 @@ struct TPrompts {
 TPrompts& Prompts();
 // Puts back the modal boxes and dialogs.
 void ResetPrompts();
+// The modal boxes and dialogs themselves, whatever is in use.
+TPrompts StandardPrompts();
+
+// The file dialog of documents, not yet shown: "*.kvx" files, the default extension "kvx"
+// added to a name typed without one, opening in `folder`. Qt's own dialog everywhere, so that
+// it speaks the program's language and adds the extension on every desktop.
+std::unique_ptr<QFileDialog> MakeDocumentDialog(QWidget* parent, bool save, const QString& folder);
+// The start window and the about box, not yet shown: the program's name, the version line and
+// an "Ok" button.
+std::unique_ptr<QDialog> MakeVersionWindow(QWidget* parent, const QString& title,
+                                           const QString& text);
 
 }  // namespace cavora
