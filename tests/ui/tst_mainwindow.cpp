@@ -1,4 +1,7 @@
 #include "app/ActionRules.h"
+#include "app/SaveFlow.h"
+#include "app/Shortcuts.h"
+#include "editor/Modes.h"
 #include "app/Settings.h"
 #include "library/LibraryBuilder.h"
 #include "library/Sqlite.h"
@@ -6,10 +9,17 @@
 #include "ui/analysis/AnalysisPage.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/Prompts.h"
+#include "ui/app/Translations.h"
 #include "ui/editor/ChildWindow.h"
 
 #include <QAction>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -57,6 +67,11 @@ struct TRecorder {
     std::deque<QString> paths;
     QStringList startWindows;
     QStringList abouts;
+    // Questions with buttons of their own: the text and the captions, and the answers given
+    // as button indices.
+    QStringList choices;
+    QList<QStringList> choiceButtons;
+    std::deque<int> choiceAnswers;
     QString helpHtml;
     bool printer = false;
 };
@@ -68,6 +83,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
+        // As the program does at start.
+        translated_ = InstallTranslations(*QCoreApplication::instance());
         QVERIFY(dir_.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path() + "/cfg");
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path() + "/cfg");
@@ -85,6 +102,14 @@ private Q_SLOTS:
             if (rec_.answers.empty()) return QMessageBox::Cancel;
             const QMessageBox::StandardButton a = rec_.answers.front();
             rec_.answers.pop_front();
+            return a;
+        };
+        p.choice = [this](QWidget*, const QString& t, const QStringList& buttons) {
+            rec_.choices << t;
+            rec_.choiceButtons << buttons;
+            if (rec_.choiceAnswers.empty()) return int(buttons.size()) - 1;
+            const int a = rec_.choiceAnswers.front();
+            rec_.choiceAnswers.pop_front();
             return a;
         };
         p.documentPath = [this](QWidget*, bool, const QString&) {
@@ -596,6 +621,235 @@ private Q_SLOTS:
         QCOMPARE(CountColor(w.grab().toImage(), area, QColor(255, 0, 0)), 0);
     }
 
+
+    // Qt's own buttons and dialogs speak Italian, as the program does; each is also saved as a
+    // picture in the temporary folder for a look.
+    void qtTextsAreItalian()
+    {
+        QVERIFY2(translated_, "Qt's Italian translations are not installed (scripts/install-deps)");
+        TFMain& w = Main();
+        w.show();
+        const TPrompts standard = StandardPrompts();
+
+        QMessageBox::StandardButton answer = QMessageBox::NoButton;
+        QStringList buttons;
+        QVERIFY(WithModal(
+            [&] {
+                answer = standard.question(&w, QStringLiteral("Salvare le modifiche?"),
+                                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            },
+            [&](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                QVERIFY(box);
+                box->grab().save(Shot(QStringLiteral("cavora-question.png")));
+                for (auto b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+                    buttons << box->button(b)->text().remove(QLatin1Char('&'));
+                box->button(QMessageBox::Cancel)->click();
+            }));
+        QCOMPARE(buttons, (QStringList{QStringLiteral("Sì"), "No", "Annulla"}));
+        QCOMPARE(answer, QMessageBox::Cancel);
+
+        // The file dialogs: titled in Italian, their labels too.
+        for (const bool save : {true, false}) {
+            QString title;
+            QString label;
+            QVERIFY(WithModal(
+                [&] { QVERIFY(standard.documentPath(&w, save, Doc(QString())).isEmpty()); },
+                [&](QWidget* modal) {
+                    auto* dialog = qobject_cast<QFileDialog*>(modal);
+                    QVERIFY(dialog);
+                    title = dialog->windowTitle();
+                    if (auto* l = dialog->findChild<QLabel*>(QStringLiteral("fileNameLabel")))
+                        label = l->text();
+                    dialog->grab().save(Shot(save ? QStringLiteral("cavora-saveas.png")
+                                                  : QStringLiteral("cavora-open.png")));
+                    dialog->reject();
+                }));
+            const char* english = save ? "Save As" : "Open";
+            QCOMPARE(title, QCoreApplication::translate("QFileDialog", english));
+            QVERIFY2(title != QLatin1String(english), qPrintable(title));
+            QCOMPARE(label, QCoreApplication::translate("QFileDialog", "File &name:"));
+            QVERIFY2(!label.contains(QStringLiteral("name")), qPrintable(label));
+        }
+        // A name that is not there is refused in Italian.
+        const QString notFound =
+            QCoreApplication::translate("QFileDialog", "%1\nFile not found.\nPlease verify the "
+                                                       "correct file name was given.");
+        QVERIFY2(!notFound.contains(QStringLiteral("not found")), qPrintable(notFound));
+
+        // The start window closes with its "Ok".
+        QStringList startButtons;
+        QStringList lines;
+        QVERIFY(WithModal([&] { standard.startWindow(&w, w.AboutText()); },
+                          [&](QWidget* modal) {
+                              auto* box = modal->findChild<QDialogButtonBox*>();
+                              QVERIFY(box);
+                              startButtons = ButtonTexts(box->buttons());
+                              for (QLabel* l : modal->findChildren<QLabel*>()) lines << l->text();
+                              modal->grab().save(Shot(QStringLiteral("cavora-start.png")));
+                              box->button(QDialogButtonBox::Ok)->click();
+                          }));
+        QCOMPARE(startButtons, QStringList{"Ok"});
+        QVERIFY(lines.contains(w.AboutText()));
+    }
+
+    // The document dialogs add the extension to a name typed without one.
+    void documentDialogsAddTheDefaultExtension()
+    {
+        TFMain& w = Main();
+        Write("d.kvx", kAnalysable);
+        const TPrompts standard = StandardPrompts();
+        const struct {
+            bool save;
+            QString typed;
+            QString chosen;
+        } cases[] = {
+            {false, QStringLiteral("d"), Doc("d.kvx")},
+            {false, QStringLiteral("d.kvx"), Doc("d.kvx")},
+            {true, QStringLiteral("nuova"), Doc("nuova.kvx")},
+            {true, QStringLiteral("rete.vecchia"), Doc("rete.vecchia")},
+        };
+        for (const auto& c : cases) {
+            QString chosen;
+            QVERIFY(WithModal([&] { chosen = standard.documentPath(&w, c.save, Doc(QString())); },
+                              [&](QWidget* modal) {
+                                  auto* dialog = qobject_cast<QFileDialog*>(modal);
+                                  QVERIFY(dialog);
+                                  auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                                  QVERIFY(name);
+                                  name->setText(c.typed);
+                                  auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+                                  QVERIFY(box);
+                                  QPushButton* ok = box->button(c.save ? QDialogButtonBox::Save
+                                                                       : QDialogButtonBox::Open);
+                                  QVERIFY(ok && ok->isEnabled());
+                                  CloseStrayBoxesLater();
+                                  ok->click();
+                                  if (dialog->isVisible()) dialog->reject();
+                              }));
+            QCOMPARE(QFileInfo(chosen).absoluteFilePath(), QFileInfo(c.chosen).absoluteFilePath());
+        }
+    }
+
+    void separatorsAroundAnEmptyRecentListStay()
+    {
+        TFMain& w = Main();
+        QCOMPARE(w.RecentFiles().Count(), 0);
+        QMenu* file = w.menuBar()->actions()[0]->menu();
+        const QList<QAction*> items = file->actions();
+        qsizetype first = -1;
+        qsizetype last = -1;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (items[i]->objectName() == QStringLiteral("MRU0")) first = i;
+            if (items[i]->objectName() == QStringLiteral("MRU3")) last = i;
+        }
+        QVERIFY(first > 0 && last > first && last + 1 < items.size());
+        QAction* before = items[first - 1];
+        QAction* after = items[last + 1];
+        QVERIFY(before->isSeparator() && after->isSeparator());
+        // Both take their room in the shown menu; the hidden entries take none.
+        QVERIFY(!file->actionGeometry(before).isEmpty());
+        QVERIFY(!file->actionGeometry(after).isEmpty());
+        QVERIFY(file->actionGeometry(items[first]).isEmpty());
+    }
+
+    void selectionModeStaysTicked()
+    {
+        TFMain& w = Main();
+        TFChild* d = w.NewDocument();
+        w.UpdateActions();
+        QAction* a = w.Action("aModeNone");
+        QVERIFY(a->isEnabled());
+        for (int i = 0; i < 2; ++i) {
+            d->Draw().mode = mRubberBand;
+            a->trigger();
+            QVERIFY2(a->isChecked(), i == 0 ? "first trigger" : "second trigger");
+            QCOMPARE(d->Draw().mode, mSelect);
+        }
+    }
+
+    // A key bound to two actions of one window fires neither: every key of the window, the
+    // document window's commands included, belongs to one action.
+    void noTwoActionsShareAKey()
+    {
+        TFMain& w = Main();
+        w.show();
+        QVERIFY(w.OpenDocument(Write("tasti.kvx", kAnalysable)));
+        QMap<QString, QStringList> owners;  // key -> actions
+        for (QAction* a : w.findChildren<QAction*>())
+            for (const QKeySequence& k : a->shortcuts())
+                owners[k.toString(QKeySequence::PortableText)] << a->objectName() + "/" + a->text();
+        for (const TShortcut& s : kCommandShortcuts) {
+            const QKeySequence k = QKeySequence::fromString(QString::fromUtf8(s.keys.data(), s.keys.size()),
+                                                            QKeySequence::PortableText);
+            QVERIFY2(!k.isEmpty() && k[0].key() != Qt::Key_unknown, s.keys.data());
+            owners[k.toString(QKeySequence::PortableText)] << QString::fromUtf8(s.action.data(), s.action.size());
+        }
+        for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+            QVERIFY2(it.value().size() == 1,
+                     qPrintable(it.key() + QStringLiteral(": ") + it.value().join(QStringLiteral(", "))));
+        // The rotations keep theirs; the frame's own and unclaimed additions are there.
+        QCOMPARE(owners.value(QStringLiteral("Ctrl+S")), QStringList{"aRotateSx"});
+        QVERIFY(w.Action("aSave")->shortcuts().isEmpty());
+        QCOMPARE(w.Action("aSearch")->shortcut(), QKeySequence(Qt::Key_F3));
+        QCOMPARE(w.Action("aNew")->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+        QCOMPARE(w.Action("aUndo")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
+    }
+
+    // "Salva" of a document whose reading stopped part way asks before writing over the file.
+    void savingADocumentReadInPartAsksFirst()
+    {
+        TFMain& w = Main();
+        const QByteArray broken = "<graph><node x='0' y='0' id='13'/><node type='3' q='1.5'/>"
+                                  "<node x='8' y='0' id='13'/></graph>";
+        const QString path = Write("parziale.kvx", broken);
+        const QString other = Doc("altro.kvx");
+
+        // Annulla: nothing written, the file as it was.
+        TFChild* d = w.OpenDocument(path);
+        QVERIFY(d);
+        rec_.choiceAnswers = {2};
+        w.Action("aSave")->trigger();
+        QCOMPARE(rec_.choices.size(), 1);
+        QVERIFY2(rec_.choices[0].contains(path), qPrintable(rec_.choices[0]));
+        QVERIFY(rec_.choices[0].contains(QStringLiteral("andrà persa")));
+        QCOMPARE(rec_.choiceButtons[0],
+                 (QStringList{"Salva con nome...", "Sovrascrivi", "Annulla"}));
+        QCOMPARE(ReadFile(path), broken);
+
+        // "Salva con nome...": another file; the broken one stays and the window follows.
+        rec_.choiceAnswers = {0};
+        rec_.paths = {other};
+        w.Action("aSave")->trigger();
+        QCOMPARE(rec_.choices.size(), 2);
+        QCOMPARE(ReadFile(path), broken);
+        QVERIFY(QFile::exists(other));
+        QCOMPARE(d->Path(), other);
+        QCOMPARE(w.RecentFiles().Item(0), other.toStdString());
+        // Saved elsewhere, the document no longer asks.
+        w.Action("aSave")->trigger();
+        QCOMPARE(rec_.choices.size(), 2);
+
+        // "Sovrascrivi" writes over it.
+        d = w.OpenDocument(path);
+        rec_.choiceAnswers = {1};
+        w.Action("aSave")->trigger();
+        QCOMPARE(rec_.choices.size(), 3);
+        QVERIFY(ReadFile(path) != broken);
+        QVERIFY(ReadFile(path).contains("<graph"));
+
+        // Closing: Yes to "Salvare le modifiche?" then Annulla keeps the window and the file.
+        const QString again = Write("parziale2.kvx", broken);
+        d = w.OpenDocument(again);
+        rec_.answers = {QMessageBox::Yes};
+        rec_.choiceAnswers = {2};
+        QVERIFY(!d->parentWidget()->close());
+        QCOMPARE(rec_.questions.last(), QStringLiteral("Salvare le modifiche?"));
+        QCOMPARE(rec_.choices.size(), 4);
+        QVERIFY(w.Children().contains(d));
+        QCOMPARE(ReadFile(again), broken);
+    }
+
 private:
     static void VerifyNotBuiltAreDisabled(TFMain& w)
     {
@@ -635,6 +889,42 @@ private:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    // Opens a modal box through `open` and hands it to `inspect` once it is up; `inspect`
+    // closes it. False when no modal box came up.
+    template <class Open, class Inspect>
+    static bool WithModal(Open open, Inspect inspect)
+    {
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || seen || !modal->isVisible()) return;
+            seen = true;
+            poll.stop();
+            inspect(modal);
+        });
+        poll.start();
+        open();
+        return seen;
+    }
+    // Closes whatever box a step leaves up unexpectedly, so that a failing test fails instead
+    // of waiting for a click.
+    static void CloseStrayBoxesLater()
+    {
+        QTimer::singleShot(500, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
+        });
+    }
+    static QString Shot(const QString& name) { return QDir::tempPath() + QStringLiteral("/") + name; }
+    static QStringList ButtonTexts(const QList<QAbstractButton*>& buttons)
+    {
+        QStringList texts;
+        for (QAbstractButton* b : buttons) texts << b->text().remove(QLatin1Char('&'));
+        return texts;
+    }
+
+    bool translated_ = false;
     QTemporaryDir dir_;
     QString library_;
     TRecorder rec_;

@@ -1,6 +1,8 @@
 #include "analysis/AnalysisRun.h"
 #include "analysis/Response.h"
 #include "app/AnalysisOptions.h"
+#include "app/SaveFlow.h"
+#include "app/Shortcuts.h"
 #include "editor/Modes.h"
 #include "ui/analysis/AnalysisPage.h"
 #include "ui/editor/ChildWindow.h"
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -137,13 +140,11 @@ void TFMain::BuildActions()
     a = MakeAction("aNew", QStringLiteral("Nuovo"), kTagNever, false,
                    QStringLiteral("Nuovo |  Crea un nuovo documento vuoto"));
     a->setIcon(icon("document-new", QStyle::SP_FileIcon));
-    a->setShortcut(QKeySequence::New);
     connect(a, &QAction::triggered, this, [this] { NewDocument(); });
 
     a = MakeAction("aOpen", QStringLiteral("Apri..."), kTagNoDocument, false,
                    QStringLiteral("Apri... |  Apre un documento esistente"));
     a->setIcon(icon("document-open", QStyle::SP_DialogOpenButton));
-    a->setShortcut(QKeySequence::Open);
     connect(a, &QAction::triggered, this, [this] {
         const QString path = Prompts().documentPath(this, false, Q(settings_.path));
         if (!path.isEmpty()) OpenDocument(path);
@@ -158,7 +159,6 @@ void TFMain::BuildActions()
     a = MakeAction("aSave", QStringLiteral("Salva"), kTagDocument, true,
                    QStringLiteral("Salva |  Salva il documento corrente"));
     a->setIcon(icon("document-save", QStyle::SP_DialogSaveButton));
-    a->setShortcut(QKeySequence::Save);
     connect(a, &QAction::triggered, this, [this] {
         if (TFChild* d = ActiveChild()) SaveFlow(d);
     });
@@ -190,7 +190,6 @@ void TFMain::BuildActions()
     a = MakeAction("aUndo", QStringLiteral("Annulla"), kTagUndo, true,
                    QStringLiteral("Annulla |   Annulla operazione"));
     a->setIcon(icon("edit-undo", QStyle::SP_ArrowBack));
-    a->setShortcut(QKeySequence::Undo);
     connect(a, &QAction::triggered, this, [this] {
         if (TFChild* d = ActiveChild()) d->Undo();
         UpdateActions();
@@ -199,7 +198,6 @@ void TFMain::BuildActions()
     a = MakeAction("aRedo", QStringLiteral("Ripeti"), kTagRedo, true,
                    QStringLiteral("Ripeti |   Ripeti operazione"));
     a->setIcon(icon("edit-redo", QStyle::SP_ArrowForward));
-    a->setShortcut(QKeySequence::Redo);
     connect(a, &QAction::triggered, this, [this] {
         if (TFChild* d = ActiveChild()) d->Redo();
         UpdateActions();
@@ -219,7 +217,6 @@ void TFMain::BuildActions()
 
     a = MakeAction("aHelp", QStringLiteral("Guida in linea"), kTagNever, false,
                    QStringLiteral("Guida |  Guida in linea"));
-    a->setShortcut(QKeySequence::HelpContents);
     connect(a, &QAction::triggered, this, &TFMain::ShowHelp);
 
     a = MakeAction("aAbout", QStringLiteral("Informazioni su..."), kTagNever, false,
@@ -236,6 +233,8 @@ void TFMain::BuildActions()
                    QStringLiteral("Selezione |   Modalità selezione"));
     a->setCheckable(true);
     mode(a, kCommandSelect);
+    // Selection is a state to be in, not a switch: triggering it again keeps the tick.
+    connect(a, &QAction::triggered, a, [a] { a->setChecked(true); });
     a = MakeAction("aText", QStringLiteral("Testo"), kTagSchema, true,
                    QStringLiteral("Testo |   Inserisce un testo..."));
     a->setVisible(false);
@@ -288,8 +287,7 @@ void TFMain::BuildActions()
     MakeAction("aSignals", QStringLiteral("Segnali..."), kTagNever, false, QString());
     MakeAction("aSymbols", QStringLiteral("Simboli..."), kTagNever, false, QString())
         ->setVisible(false);
-    MakeAction("aSearch", QStringLiteral("Cerca..."), kTagNever, false, QString())
-        ->setShortcut(QKeySequence(Qt::Key_F3));
+    MakeAction("aSearch", QStringLiteral("Cerca..."), kTagNever, false, QString());
     MakeAction("aCollapse", QStringLiteral("Riduci vista"), kTagNever, false, QString());
     MakeAction("aExpand", QStringLiteral("Espandi vista"), kTagNever, false, QString());
     // Library maintenance is not offered by this program: hidden, and disabled so that no
@@ -304,6 +302,15 @@ void TFMain::BuildActions()
         a->setVisible(false);
         a->setEnabled(false);
     }
+
+    // Keys from the one table, where the document window's commands keep theirs.
+    QMap<QString, QList<QKeySequence>> keys;
+    for (const TShortcut& s : MainWindowShortcuts())
+        keys[QString::fromUtf8(s.action.data(), qsizetype(s.action.size()))]
+            << QKeySequence::fromString(QString::fromUtf8(s.keys.data(), qsizetype(s.keys.size())),
+                                        QKeySequence::PortableText);
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+        if (QAction* action = actions_.value(it.key())) action->setShortcuts(it.value());
 }
 
 void TFMain::BuildMenus()
@@ -311,6 +318,8 @@ void TFMain::BuildMenus()
     auto add = [this](QMenu* m, const char* name) { m->addAction(actions_.value(QLatin1String(name))); };
     QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
     file->setObjectName(QStringLiteral("menuFile"));
+    // The separators around the recent files stay when the list is empty.
+    file->setSeparatorsCollapsible(false);
     add(file, "aNew");
     add(file, "aOpen");
     add(file, "aClose");
@@ -553,19 +562,38 @@ bool TFMain::SaveDocument(TFChild* child, const QString& path)
     return true;
 }
 
+TSaveFlowSteps TFMain::SaveSteps(TFChild* child)
+{
+    TSaveFlowSteps steps;
+    steps.choosePath = [this]() -> std::optional<std::string> {
+        const QString path = Prompts().documentPath(this, true, Q(settings_.path));
+        if (path.isEmpty()) return std::nullopt;
+        return path.toStdString();
+    };
+    steps.askPartialRead = [this, child](const std::string& path) {
+        QStringList captions;
+        for (const TPartialReadChoice& c : kPartialReadChoices)
+            captions << QString::fromUtf8(c.caption);
+        const int chosen =
+            Prompts().choice(child, Q(PartialReadQuestion(path)), captions);
+        return chosen >= 0 && chosen < static_cast<int>(std::size(kPartialReadChoices))
+                   ? kPartialReadChoices[chosen].answer
+                   : TPartialReadAnswer::Cancel;
+    };
+    steps.write = [this, child](const std::string& path) {
+        return SaveDocument(child, Q(path));
+    };
+    return steps;
+}
+
 bool TFMain::SaveFlow(TFChild* child)
 {
-    if (!child) return false;
-    if (!child->Path().isEmpty()) return SaveDocument(child, child->Path());
-    return SaveAsFlow(child);
+    return child && RunSaveFlow(child->Document(), SaveSteps(child));
 }
 
 bool TFMain::SaveAsFlow(TFChild* child)
 {
-    if (!child) return false;
-    const QString path = Prompts().documentPath(this, true, Q(settings_.path));
-    if (path.isEmpty()) return false;
-    return SaveDocument(child, path);
+    return child && RunSaveAsFlow(child->Document(), SaveSteps(child));
 }
 
 void TFMain::RefreshRecentFiles()

@@ -6,6 +6,7 @@
 
 #include "app/ActionRules.h"
 #include "app/RecentFiles.h"
+#include "app/SaveFlow.h"
 #include "app/Settings.h"
 #include "library/Library.h"
 #include "symbols/SymbolSource.h"
@@ -77,7 +78,8 @@ public:
     TFChild* OpenDocument(const QString& path);
     // Writes the document under the path and records the path in the recent files.
     bool SaveDocument(TFChild* child, const QString& path);
-    // Save under the document's path, or ask for one; false when nothing was written.
+    // Save under the document's path, or ask for one; false when nothing was written. Writing
+    // over the file whose reading stopped part way is asked about first.
     bool SaveFlow(TFChild* child);
     bool SaveAsFlow(TFChild* child);
     // Runs the analysis of the active document and shows its figures.
@@ -110,6 +112,8 @@ private:
     void SidePanelChanged(int page);
     void ChildActivated(QMdiSubWindow* window);
     void Message(const QString& text);
+    // The save flows' dialogs and writes for one document window.
+    TSaveFlowSteps SaveSteps(TFChild* child);
 
     TFMainOptions options_;
     std::unique_ptr<ISettingsStore> ownStore_;
