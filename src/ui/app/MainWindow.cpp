@@ -570,7 +570,7 @@ TSaveFlowSteps TFMain::SaveSteps(TFChild* child)
         if (path.isEmpty()) return std::nullopt;
         return path.toStdString();
     };
-    steps.askPartialRead = [this, child](const std::string& path) {
+    steps.askPartialRead = [child](const std::string& path) {
         QStringList captions;
         for (const TPartialReadChoice& c : kPartialReadChoices)
             captions << QString::fromUtf8(c.caption);
