@@ -231,8 +231,9 @@ TEST_F(DocumentTest, OpenReportsHowTheReadingWent)
         if (c.status == TOpenStatus::Unreadable) {
             ASSERT_EQ(report.Messages().size(), 1u) << c.name;
             EXPECT_NE(report.Messages()[0].find(c.name), std::string::npos);
-            if (!c.bytes.empty())
+            if (!c.bytes.empty()) {
                 EXPECT_EQ(report.error, "Il file \"" + path + "\" non è un documento Cavora");
+            }
         } else {
             EXPECT_EQ(report.Messages(), c.messages) << c.name;
         }
