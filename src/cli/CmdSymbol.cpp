@@ -29,7 +29,7 @@ bool ParseHex(const std::string& text, std::string& bytes, std::string& error)
         if (IsBlank(c)) continue;
         if (HexDigit(c) < 0) {
             const auto u = static_cast<unsigned char>(c);
-            const std::string shown = u >= 0x20 && u < 0x7F ? "'" + std::string(1, c) + "'"
+            const std::string shown = u >= 0x20 && u < 0x7F ? std::string{'\'', c, '\''}
                                                             : "di codice " + std::to_string(u);
             error = "carattere " + shown + " non esadecimale alla posizione " +
                     std::to_string(i + 1) + " dell'ingresso";

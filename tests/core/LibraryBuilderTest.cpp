@@ -344,7 +344,8 @@ TEST_F(LibraryCheck, UnreadableFilesAreTold)
     for (const fs::path& f : {text, missing}) {
         const auto check = CheckLibrary(f.string());
         EXPECT_FALSE(check.readable) << f;
-        EXPECT_NE(check.error.find("'" + f.string() + "'"), std::string::npos) << check.error;
+        const std::string quoted = std::string(1, '\'') + f.string() + '\'';
+        EXPECT_NE(check.error.find(quoted), std::string::npos) << check.error;
     }
     EXPECT_FALSE(fs::exists(missing));
 }
