@@ -3,12 +3,12 @@
 // stay a small constant factor above it and grow linearly with the document.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <fstream>
-#include <functional>
 #include <map>
 #include <sstream>
 #include <string_view>
@@ -119,21 +119,51 @@ void BM_AnalyseDocument(benchmark::State& state)
     SetBytes(state, path);
 }
 
-// Peak resident memory of a child process that does `work`, in MiB: each figure starts from
-// the same process image, so the two can be compared.
-double ChildPeakMiB(const std::function<void()>& work)
+// The memory figures come from fresh processes: this program started again with
+// kPeakChildFlag and what it is to do. The paths are the benchmark's own temporary files.
+constexpr const char* kPeakChildFlag = "--peak-child";
+constexpr const char* kPeakRead = "read";
+constexpr const char* kPeakAnalyse = "analyse";
+
+// The peak resident memory of this process so far, in KiB, as the kernel counts it for the
+// process image (a new one after exec).
+long PeakKiB()
 {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        work();
-        _exit(0);
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+// Peak resident memory of this program run anew for `what`, in MiB; -1 on failure. The
+// child prints its own peak: the parent's memory never counts in it.
+double ChildPeakMiB(const char* what, const std::string& document, const std::string& library)
+{
+    const std::string command = "/proc/" + std::to_string(getpid()) + "/exe " + kPeakChildFlag +
+                                " " + what + " '" + document + "' '" + library + "'";
+    FILE* child = popen(command.c_str(), "r");
+    if (child == nullptr) return -1;
+    long kib = -1;
+    if (std::fscanf(child, "%ld", &kib) != 1) kib = -1;
+    if (pclose(child) != 0 || kib < 0) return -1;
+    return static_cast<double>(kib) / 1024;
+}
+
+// The child's work: open the document, and analyse it when asked; then its peak on standard
+// output. The exit status says whether it went through.
+int PeakChild(const std::string& what, const std::string& document, const std::string& file)
+{
+    TLibrary library;
+    if (!library.Open(file)) return 1;
+    TDocument doc({[&library](int id) { return library.CachedPinCount(id); }, {}});
+    if (doc.Open(document).status != TOpenStatus::Read) return 1;
+    if (what == kPeakAnalyse) {
+        TLibraryAnalysis data(library);
+        if (!RunAnalysis(doc.Graph(), data, {}).ran) return 1;
     }
-    int status = 0;
-    rusage usage{};
-    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
-        return -1;
-    return static_cast<double>(usage.ru_maxrss) / 1024;
+    std::printf("%ld\n", PeakKiB());
+    return 0;
 }
 
 // A 200-component tree fed with two channels whose aliases are 5 MB long: the analysis gives
@@ -159,26 +189,10 @@ void BM_LongAliasPeakMemory(benchmark::State& state)
     const std::string libraryFile =
         (std::filesystem::temp_directory_path() / "cavora-bench-library.idb").string();
     bench::BenchLibrary();  // builds the file the children open
-    auto open = [&](TLibrary& library, TDocument& document) {
-        if (!library.Open(libraryFile) ||
-            document.Open(path).status != TOpenStatus::Read)
-            _exit(1);
-    };
     double read = 0, analysed = 0;
     for (auto _ : state) {
-        read = ChildPeakMiB([&] {
-            TLibrary library;
-            TDocument document({[&library](int id) { return library.CachedPinCount(id); }, {}});
-            open(library, document);
-        });
-        analysed = ChildPeakMiB([&] {
-            TLibrary library;
-            TDocument document({[&library](int id) { return library.CachedPinCount(id); }, {}});
-            open(library, document);
-            TLibraryAnalysis data(library);
-            const TAnalysisResult r = RunAnalysis(document.Graph(), data, {});
-            if (!r.ran) _exit(1);
-        });
+        read = ChildPeakMiB(kPeakRead, path, libraryFile);
+        analysed = ChildPeakMiB(kPeakAnalyse, path, libraryFile);
     }
     if (read < 0 || analysed < 0) state.SkipWithError("a child process failed");
     state.counters["read_MiB"] = read;
@@ -194,4 +208,13 @@ BENCHMARK(BM_ReadDocument) DOCUMENT_SIZES;
 BENCHMARK(BM_WriteDocument) DOCUMENT_SIZES;
 BENCHMARK(BM_AnalyseDocument) DOCUMENT_SIZES;
 BENCHMARK(BM_LongAliasPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc == 5 && std::string_view(argv[1]) == kPeakChildFlag)
+        return PeakChild(argv[2], argv[3], argv[4]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
