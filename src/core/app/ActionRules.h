@@ -45,7 +45,6 @@ inline constexpr std::string_view kActionsNotBuilt[] = {
     "aPage",          // SetMode insert print area
     "aEdit",          // article sheet of the library panel
     "aSignals",       // channel plan and signal groups
-    "aSymbols",       // symbol editor
     "aSearch",        // library search
     "aCollapse",      // library tree
     "aExpand",        // library tree

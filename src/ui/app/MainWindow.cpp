@@ -35,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include "ui/app/Prompts.h"
+#include "ui/symbols/SymbolDialog.h"
 #include "ui/app/QtSettingsStore.h"
 #include "ui/app/RtfReader.h"
 
@@ -285,8 +286,10 @@ void TFMain::BuildActions()
 
     MakeAction("aEdit", QStringLiteral("Proprietà..."), kTagNever, false, QString());
     MakeAction("aSignals", QStringLiteral("Segnali..."), kTagNever, false, QString());
-    MakeAction("aSymbols", QStringLiteral("Simboli..."), kTagNever, false, QString())
-        ->setVisible(false);
+    // Library maintenance: hidden in the menus, reached with "cavora --symbols".
+    a = MakeAction("aSymbols", QStringLiteral("Simboli..."), kTagNever, false, QString());
+    a->setVisible(false);
+    connect(a, &QAction::triggered, this, &TFMain::ShowSymbols);
     MakeAction("aSearch", QStringLiteral("Cerca..."), kTagNever, false, QString());
     MakeAction("aCollapse", QStringLiteral("Riduci vista"), kTagNever, false, QString());
     MakeAction("aExpand", QStringLiteral("Espandi vista"), kTagNever, false, QString());
@@ -637,6 +640,15 @@ void TFMain::RunAnalysis()
     }
     for (const std::string& m : result.messages) Message(Q(m));
     UpdateActions();
+}
+
+void TFMain::ShowSymbols()
+{
+    if (!library_.IsOpen()) return;
+    TFSymbol dialog(library_, settings_, symbols_.get(), this);
+    Prompts().runDialog(dialog);
+    // The stored symbols show in every open drawing at once.
+    for (TFChild* child : Children()) child->update();
 }
 
 void TFMain::ShowHelp()

@@ -85,6 +85,8 @@ public:
     // Runs the analysis of the active document and shows its figures.
     void RunAnalysis();
     void ShowHelp();
+    // "Simboli...": the editor of the library's shared symbols, shown modally.
+    void ShowSymbols();
     QString AboutText() const;
 
     // Sets every action's enabled state by its tag; runs whenever the program is idle.
