@@ -103,6 +103,10 @@ TFSymbol::TFSymbol(TLibrary& library, const TSettings& settings, ISymbolSource* 
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setSortingEnabled(false);
     list_->verticalHeader()->hide();
+    // One line per symbol: a long description is cut, not wrapped.
+    list_->setWordWrap(false);
+    list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
     list_->horizontalHeader()->setSectionsMovable(false);
     list_->horizontalHeader()->setStretchLastSection(false);
     list_->setColumnWidth(kColumnIds, kWidthIds);
