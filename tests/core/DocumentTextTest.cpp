@@ -334,7 +334,8 @@ TEST(DocumentText, MalformedValuesStopTheReadKeepingWhatWasRead)
         {"<edge link='0;1' pad='-2147483648;1'/>", "List index out of bounds (-2147483649)", 2, 0},
         {"<edge link='0;1' pad='1;-2147483648'/>", "List index out of bounds (-2147483649)", 2, 0},
         {"<edge link='0;1' pad='1;1' points='1;a;2'/>", "'a' is not a valid integer value", 2, 0},
-        {"<source pad='2' f='1'/>", "List index out of bounds (2)", 2, 0},
+        {"<source pad='300' f='1'/>", "List index out of bounds (300)", 2, 0},
+        {"<node type='2' text='nota'/><source pad='0' f='1'/>", "List index out of bounds (0)", 3, 0},
         {"<source pad='0' f='482.25'/>", "'482.25' is not a valid floating point value", 2, 0},
         {"<source pad='0' m='3,5'/>", "'3,5' is not a valid integer value", 2, 0},
     };
@@ -463,5 +464,29 @@ TEST(DocumentText, SourcePinThatIsAlsoACableEndKeepsItsRows)
         second.g.Read(once);
         EXPECT_EQ(second.g.ReadResult(), 1) << once;
         EXPECT_EQ(second.Text(), once);
+    }
+}
+
+// A cable to a pin beyond its article and a source on that pin: the saved text puts the
+// source before the cable, and it must still read back, and come out the same.
+TEST(DocumentText, SourceOnAPinThatACableAddedSurvivesSaving)
+{
+    const std::string texts[] = {
+        ReadBytes(CAVORA_FIXTURES "/documents/source-on-pin-added-by-cable.kvx"),
+        "<node><edge pad=2><source>",  // the fuzzer's own form
+    };
+    for (const std::string& text : texts) {
+        Doc first;
+        first.pinCounts[0] = 2;
+        first.pinCounts[2] = 2;
+        first.g.Read(text);
+        ASSERT_EQ(first.g.NodeCount(), 1);
+        const std::string saved = first.Text();
+        Doc second;
+        second.pinCounts = first.pinCounts;
+        ASSERT_NO_THROW(second.g.Read(saved)) << saved;
+        EXPECT_EQ(second.Text(), saved);
+        EXPECT_EQ(second.g.NodeCount(), first.g.NodeCount());
+        EXPECT_EQ(second.g.EdgeCount(), first.g.EdgeCount());
     }
 }

@@ -364,13 +364,15 @@ void TGraphTextReader::ReadSource(const TXmlParser& p)
         return;
     }
     const int position = FirstInt(p, "pad");
-    // Only a component whose pins come from the document grows for a source; beyond the
-    // pins of a known article the position is an error.
+    // A component grows to the pin its source names, as it does for a cable (counted when
+    // the pin is beyond its article): the writer puts a node's sources before the cables, so
+    // a pin that a cable added must take its source again when the saved text is read.
+    // Anything else has no such pin.
+    const bool component = last_->Element().type == kNodeComponent;
     if (position < 0 || position >= kMaxPins ||
-        (!pinsFromDocument_.contains(last_) &&
-         position >= static_cast<int>(last_->Element().pins.size())) ||
-        !HasPin(last_, position + 1))
+        (!component && position >= static_cast<int>(last_->Element().pins.size())))
         throw EListError(position);
+    HasPin(last_, position + 1);
     TXS xs;
     xs.user = 1;
     xs.alias = p.Value("alias");
