@@ -3,8 +3,9 @@
 // rebuilt with 512-byte pages so that a patch lands on a page's structure more often:
 //   [offset high][offset low][length][length bytes] ...
 // writes the bytes at offset (modulo the file's size), growing the file when they run past
-// its end; a length of 0 cuts the file at offset. When the checker finds no problem the
-// program opens the file and reads everything it would read from it.
+// its end; a length of 0 cuts the file at offset. A file the checker finds no problem with is
+// one the program opens and analyses: it must open, and everything the program reads from it
+// must read without an error.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -84,6 +85,7 @@ void ReadEverything(TLibrary& library)
 {
     for (const TArticle& a : library.VisibleArticles()) {
         library.PinCount(a.ID);
+        library.CachedPinCount(a.ID);
         library.ArticleRating(a.ID);
         library.ArticleLengthBounds(a.ID);
         library.ArticleName(a.ID);
@@ -151,7 +153,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!check.readable || !check.problems.empty()) return 0;
 
     TLibrary library;
-    if (library.Open(file.string())) ReadEverything(library);
-    else fuzz::Check(!library.Error().empty(), "a refused library without a reason");
+    fuzz::Check(library.Open(file.string()), "a library without problems does not open",
+                library.Error());
+    ReadEverything(library);
+    fuzz::Check(library.Error().empty(), "a library without problems fails a read",
+                library.Error());
     return 0;
 }
