@@ -78,21 +78,14 @@ int TDocument::OpenFile(const std::string& path)
         const int problems = LoadText(text);
         RestartHistory();
         return problems;
-    } catch (const EConvertError&) {
-        // What was read stays, and undo starts from it rather than from an empty drawing.
-        stoppedFile_ = path;
-        RestartHistory();
-        throw;
-    } catch (const EListError&) {
-        stoppedFile_ = path;
-        RestartHistory();
-        throw;
-    } catch (const ENotADocument&) {
-        // Another program's file is not written over without asking either.
-        stoppedFile_ = path;
+    } catch (const EFileError&) {
         RestartHistory();
         throw;
     } catch (...) {
+        // The file was read but not all of it taken (a malformed value, or no document at
+        // all): it is not written over without asking. What was read stays, and undo starts
+        // from it rather than from an empty drawing.
+        stoppedFile_ = path;
         RestartHistory();
         throw;
     }
