@@ -13,12 +13,13 @@
 
 using namespace cavora;
 using test::ReadBytes;
+using test::TFixtureLibrary;
 using test::TTempDir;
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kFixtureSource = fs::path(CAVORA_FIXTURES) / "library";
+const fs::path kFixtureSource = test::TFixtureLibrary::Source();
 
 void Exec(const fs::path& file, const std::string& sql) { test::ExecSql(file, sql); }
 
@@ -26,41 +27,34 @@ class LibraryTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        dir_ = new TTempDir;
-        std::string error;
-        built_ = BuildLibrary(kFixtureSource.string(), Built().string(), error);
-        buildError_ = error;
+        fixture_ = new TFixtureLibrary;
     }
     static void TearDownTestSuite()
     {
-        delete dir_;
-        dir_ = nullptr;
+        delete fixture_;
+        fixture_ = nullptr;
     }
-    static fs::path Built() { return dir_->Path() / "Data" / "library.idb"; }
+    static fs::path Built() { return fixture_->File(); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(built_) << buildError_;
+        ASSERT_TRUE(fixture_->Built()) << fixture_->Error();
         ASSERT_TRUE(lib_.Open(Built().string())) << lib_.Error();
     }
 
     // A private copy for tests that change the file.
     fs::path Copy(const std::string& name)
     {
-        const fs::path p = dir_->Path() / name;
+        const fs::path p = fixture_->Folder() / name;
         fs::copy_file(Built(), p, fs::copy_options::overwrite_existing);
         return p;
     }
 
-    static TTempDir* dir_;
-    static bool built_;
-    static std::string buildError_;
+    static TFixtureLibrary* fixture_;
     TLibrary lib_;
 };
 
-TTempDir* LibraryTest::dir_ = nullptr;
-bool LibraryTest::built_ = false;
-std::string LibraryTest::buildError_;
+TFixtureLibrary* LibraryTest::fixture_ = nullptr;
 
 TEST_F(LibraryTest, OpensTheFixtureAndReadsTheVersionRow)
 {
@@ -102,10 +96,10 @@ TEST_F(LibraryTest, RefusesEveryOtherVersion)
 
 TEST_F(LibraryTest, UnusableFilesGiveAMessageNamingTheFile)
 {
-    const fs::path missing = dir_->Path() / "Assente" / "library.idb";
-    const fs::path text = dir_->Path() / "text.idb";
+    const fs::path missing = fixture_->Folder() / "Assente" / "library.idb";
+    const fs::path text = fixture_->Folder() / "text.idb";
     std::ofstream(text) << "non sono un database\n";
-    const fs::path empty = dir_->Path() / "empty.idb";
+    const fs::path empty = fixture_->Folder() / "empty.idb";
     std::ofstream{empty};
 
     using enum TLibraryFailure;
@@ -118,7 +112,7 @@ TEST_F(LibraryTest, UnusableFilesGiveAMessageNamingTheFile)
         {missing, "", "non trovata", Missing},
         {text, "", "non è una libreria valida", Unreadable},
         {empty, "", "manca la tabella tOptions", Unreadable},
-        {dir_->Path(), "", "non è un file", Unreadable},
+        {fixture_->Folder(), "", "non è un file", Unreadable},
         {"", "DROP TABLE taBands", "manca la tabella taBands", Unreadable},
         {"", "DROP TABLE tOptions", "manca la tabella tOptions", Unreadable},
         {"", "ALTER TABLE taArticles DROP COLUMN PriceBase", "non è una libreria valida",

@@ -18,12 +18,13 @@
 using namespace cavora;
 using test::TOp;
 using test::TRecordingCanvas;
+using test::TFixtureLibrary;
 using test::TTempDir;
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kFixtureSource = fs::path(CAVORA_FIXTURES) / "library";
+const fs::path kFixtureSource = test::TFixtureLibrary::Source();
 // The preview's reference point: the centre of the image.
 constexpr int kCx = kSymbolPreviewWidth / 2;
 constexpr int kCy = kSymbolPreviewHeight / 2;
@@ -39,22 +40,19 @@ class SymbolEditorTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        dir_ = new TTempDir("cavora-symed");
-        std::string error;
-        built_ = BuildLibrary(kFixtureSource.string(), Built().string(), error);
-        buildError_ = error;
+        fixture_ = new TFixtureLibrary("cavora-symed");
     }
     static void TearDownTestSuite()
     {
-        delete dir_;
-        dir_ = nullptr;
+        delete fixture_;
+        fixture_ = nullptr;
     }
-    static fs::path Built() { return dir_->Path() / "Data" / "library.idb"; }
+    static fs::path Built() { return fixture_->File(); }
 
     // Every test edits its own copy of the library.
     void SetUp() override
     {
-        ASSERT_TRUE(built_) << buildError_;
+        ASSERT_TRUE(fixture_->Built()) << fixture_->Error();
         fs::copy_file(Built(), Copy(), fs::copy_options::overwrite_existing);
         ASSERT_TRUE(lib_.Open(Copy().string())) << lib_.Error();
         original_ = lib_.FindSharedSymbol(1).value_or(TSharedSymbol{});
@@ -77,9 +75,7 @@ protected:
         return *editor_;
     }
 
-    static TTempDir* dir_;
-    static bool built_;
-    static std::string buildError_;
+    static TFixtureLibrary* fixture_;
 
     TTempDir own_{"cavora-symed-copy"};
     TLibrary lib_;
@@ -90,9 +86,7 @@ protected:
     TSharedSymbol original_;
 };
 
-TTempDir* SymbolEditorTest::dir_ = nullptr;
-bool SymbolEditorTest::built_ = false;
-std::string SymbolEditorTest::buildError_;
+TFixtureLibrary* SymbolEditorTest::fixture_ = nullptr;
 
 TEST_F(SymbolEditorTest, ShowsTheFirstRowAndPreviewsItCentredOnAClearedImage)
 {

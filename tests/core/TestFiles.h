@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "library/LibraryBuilder.h"
 #include "library/Sqlite.h"
 
 namespace cavora::test {
@@ -33,6 +34,29 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// The fixture library built from tests/fixtures/library into a folder of its own, once for a
+// test suite; the folder goes with it.
+class TFixtureLibrary {
+public:
+    explicit TFixtureLibrary(const std::string& prefix = "cavora-test") : dir_(prefix)
+    {
+        built_ = BuildLibrary(Source().string(), File().string(), error_);
+    }
+    static std::filesystem::path Source()
+    {
+        return std::filesystem::path(CAVORA_FIXTURES) / "library";
+    }
+    const std::filesystem::path& Folder() const { return dir_.Path(); }
+    std::filesystem::path File() const { return dir_.Path() / "Data" / "library.idb"; }
+    bool Built() const { return built_; }
+    const std::string& Error() const { return error_; }
+
+private:
+    TTempDir dir_;
+    bool built_ = false;
+    std::string error_;
 };
 
 inline std::string ReadBytes(const std::filesystem::path& p)
