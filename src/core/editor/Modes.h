@@ -1,6 +1,7 @@
 #pragma once
-// The document window's interaction modes and the command codes of its dispatcher SetMode,
-// which the main window's mode and insertion actions send to the active document.
+// The document window's interaction modes, the command codes of its dispatcher SetMode, which
+// the main window's mode and insertion actions send to the active document, and the pages of
+// the main window's side panel, which decide what the drawing answers to.
 #include <cstdint>
 
 namespace cavora {
@@ -23,6 +24,13 @@ enum TCommand : int {
     kCommandText = 9,        // insert a text
     kCommandPage = 10,       // insert a print area
     kCommandTestPoint = 11,  // insert a test point on the context pin
+};
+
+// Pages of the main window's side panel. The drawing is edited only while the library page
+// shows; the analysis page makes it answer to hovering, zoom, pan and drops only.
+enum TSidePanelPage : int {
+    kPageLibrary = 0,
+    kPageAnalysis = 1,
 };
 
 }  // namespace cavora

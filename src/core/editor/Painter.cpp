@@ -309,6 +309,111 @@ void DrawEdge(TDraw& draw, edge& e, bool straighten)
     }
 }
 
+// ---- What a paint covers ----------------------------------------------------------------------
+
+namespace {
+
+// A canvas that draws nothing and only widens a rectangle around everything it is asked to
+// draw. Texts are measured from the font height with room to spare, since no font is at hand.
+class TBoundsCanvas : public Canvas {
+public:
+    TRect bounds;
+
+    void MoveTo(int x, int y) override { Add(x, y, x + 1, y + 1); }
+    void LineTo(int x, int y) override { Add(x, y, x + 1, y + 1); }
+    void Polyline(const std::vector<TPoint>& points) override
+    {
+        for (const TPoint& p : points) Add(p.x, p.y, p.x + 1, p.y + 1);
+    }
+    void Rectangle(int x1, int y1, int x2, int y2) override { AddBox(x1, y1, x2, y2); }
+    void FillRect(const TRect& r) override { AddBox(r.left, r.top, r.right, r.bottom); }
+    void Ellipse(int x1, int y1, int x2, int y2) override { AddBox(x1, y1, x2, y2); }
+    void TextOut(int x, int y, const std::string& text) override
+    {
+        const TSize s = TextExtent(text);
+        Add(x, y, x + s.cx, y + s.cy);
+    }
+    TSize TextExtent(const std::string& text) override
+    {
+        // No face is wider than its height per character, and a line is never taller than
+        // one and a half heights.
+        const int h = std::max(font.height, 1);
+        return {static_cast<int>(text.size()) * h + 2, h + h / 2 + 2};
+    }
+    TRect MeasureTextBox(const TRect& r, const std::string& text) override
+    {
+        int lines = 1;
+        size_t longest = 0;
+        size_t start = 0;
+        for (size_t i = 0; i <= text.size(); ++i) {
+            if (i == text.size() || text[i] == '\n') {
+                longest = std::max(longest, i - start);
+                start = i + 1;
+                if (i < text.size()) ++lines;
+            }
+        }
+        const TSize s = TextExtent(std::string(longest, 'W'));
+        return {r.left, r.top, r.left + s.cx, r.top + s.cy * lines};
+    }
+    void DrawTextBox(const TRect& r, const std::string& text) override
+    {
+        const TRect m = MeasureTextBox(r, text);
+        AddBox(m.left, m.top, m.right, m.bottom);
+    }
+    void SetClip(const TRect*) override {}
+
+private:
+    void AddBox(int x1, int y1, int x2, int y2)
+    {
+        Add(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+    }
+    void Add(int l, int t, int r, int b)
+    {
+        // Thick pens reach beyond the geometry by half their width.
+        const int m = pen.width / 2 + 1;
+        bounds = UniteRects(bounds, TRect{l - m, t - m, r + m, b + m});
+    }
+};
+
+// A copy of the window's view that paints onto the bounds canvas.
+template <typename Paint>
+TRect PaintedBounds(const TDraw& view, Paint&& paint)
+{
+    TBoundsCanvas canvas;
+    TDraw draw(&canvas, view.Settings(), view.Symbols());
+    draw.zoom = view.zoom;
+    draw.scroll = view.scroll;
+    draw.ortho = view.ortho;
+    draw.gridStep = view.gridStep;
+    draw.vertexHandles = view.vertexHandles;
+    draw.pageFrames = view.pageFrames;
+    draw.UpdateFont();
+    paint(draw);
+    return canvas.bounds;
+}
+
+}  // namespace
+
+TRect UniteRects(const TRect& a, const TRect& b)
+{
+    const bool aEmpty = a.right <= a.left || a.bottom <= a.top;
+    const bool bEmpty = b.right <= b.left || b.bottom <= b.top;
+    if (aEmpty) return bEmpty ? TRect{} : b;
+    if (bEmpty) return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+TRect NodeScreenBounds(const TDraw& view, const graph& g, node& v)
+{
+    return PaintedBounds(view, [&](TDraw& draw) { DrawNode(draw, g, v); });
+}
+
+TRect EdgeScreenBounds(const TDraw& view, edge& e)
+{
+    return PaintedBounds(view, [&](TDraw& draw) { DrawEdge(draw, e, false); });
+}
+
 // ---- Fitting the view ----------------------------------------------------------------------
 
 void ZoomAll(TDraw& draw, const graph& g, const node* page, const TRect& area)

@@ -58,6 +58,14 @@ void Prepare(const TDraw& draw, edge& e);
 // The world position of pin k of a component node.
 TPoint PinPosition(const TDraw& draw, const TGDNode& component, int pin);
 
+// The window rectangle (client pixels) that painting a node or a cable covers, found without a
+// canvas (texts are estimated from the font height, generously), so that a change can repaint
+// only what it touched. Empty for what is never drawn.
+TRect NodeScreenBounds(const TDraw& draw, const graph& g, node& v);
+TRect EdgeScreenBounds(const TDraw& draw, edge& e);
+// The smallest rectangle holding both; an empty rectangle counts as nothing.
+TRect UniteRects(const TRect& a, const TRect& b);
+
 // Fits zoom and scroll to the whole drawing (page == nullptr) or to one page frame, inside
 // the given drawing area of the window; then updates the font height. Nothing happens on an
 // empty graph, when nothing counts for the box, or when the area is empty.

@@ -1,0 +1,158 @@
+#pragma once
+// The behaviour of a document window without the window: the hit test, the pointer and key
+// handling, the editing commands and the placement of library articles. The window forwards
+// its events here and answers the host interface; the tests drive it with a recorder.
+#include <optional>
+#include <string>
+
+#include "editor/EditorActions.h"
+#include "editor/EditorHost.h"
+#include "editor/Modes.h"
+#include "editor/Placement.h"
+#include "model/Document.h"
+#include "symbols/Draw.h"
+
+namespace cavora {
+
+struct TSettings;
+
+// State shared by every document window of the program.
+struct TEditorShared {
+    THitInfo rememberedHit;        // the node hit last, tested first by every window
+    TPoint copyOrigin;             // world point set by cut and copy, used by paste
+    TArticlePinCache pinCache;     // AddComponent's one-entry cache
+};
+
+// Buttons and modifier keys of a pointer event, as a set.
+enum TMouseFlag : unsigned {
+    kMouseShift = 1,
+    kMouseLeft = 2,
+    kMouseRight = 4,
+    kMouseMiddle = 8,
+};
+using TMouseFlags = unsigned;
+
+enum class TMouseButton { Left, Right, Middle };
+
+// The arrow keys by their virtual key codes.
+enum TArrowKey : int {
+    kKeyLeft = 37,
+    kKeyUp = 38,
+    kKeyRight = 39,
+    kKeyDown = 40,
+};
+
+// Zoom steps and the interval a new zoom must fall in (both ends excluded).
+inline constexpr double kZoomStep = 0.1;
+inline constexpr double kZoomMin = 0.1;
+inline constexpr double kZoomMax = 20;
+// Cable handles answer the hit test only above this zoom.
+inline constexpr double kHandleMinZoom = 0.8;
+inline constexpr int kPinHitRadius = 6;
+inline constexpr const char* kNoConnectionMessage = "Connessione non possibile";
+
+// What is drawn over the scene between paints: the rectangle of a rubber-band selection and
+// the cable being drawn, its fixed points and the dotted segment to the pointer.
+struct TOverlay {
+    bool band = false;
+    TRect bandRect;       // client pixels, corners in press order (may run up or left)
+    bool cable = false;
+    int count = 0;        // fixed world points of the cable in progress
+    const TPoint* points = nullptr;
+    TPoint segmentEnd;    // world end of the dotted segment (straightened when orthogonal)
+};
+
+class TEditor {
+public:
+    TEditor(TDocument& document, TDraw& draw, IEditorHost& host, TEditorShared& shared);
+
+    TDocument& Document() { return document_; }
+    graph& Graph() { return document_.Graph(); }
+    TDraw& Draw() { return draw_; }
+
+    // ---- Pointer and keys (client pixels) ------------------------------------------------
+    void MouseDown(TMouseButton button, TMouseFlags flags, int x, int y);
+    void MouseMove(TMouseFlags flags, int x, int y);
+    void MouseUp(TMouseButton button, TMouseFlags flags, int x, int y);
+    // delta: the wheel's turn, positive away from the user.
+    void MouseWheel(int delta, int x, int y);
+    // A typed character: "+" and "-" zoom about the pointer.
+    void KeyPress(char c);
+    // A key by its virtual code: the arrows move the selection by one world unit.
+    void KeyDown(int key);
+    void DoubleClick();
+
+    THitInfo HitTest(int x, int y);
+    // One zoom step (+0.1 or -0.1) keeping the client point (fx, fy) over the same world point;
+    // a zoom outside (0.1, 20) is refused.
+    void ZoomStep(double step, int fx, int fy);
+    // Moves the selection, or the dragged cable vertex, by the world delta (x2 - x1, y2 - y1).
+    void MoveSelection(int x2, int y2, int x1, int y1);
+    void SelectInRect(const TRect& r);
+    // Starts the cable in progress on a pin of a node (numbers from 1).
+    void DrawEdgeStart(int node, int pin);
+    // The segment from the last point of the cable in progress to a world point; commit
+    // appends the point.
+    void DrawEdgeTo(bool commit, TPoint world);
+
+    TOverlay Overlay() const;
+    // Draws the overlay through the draw's canvas, after the scene.
+    void PaintOverlay();
+
+    // ---- Commands ------------------------------------------------------------------------
+    bool ActionEnabled(TEditorTag tag) const;
+    // The caption an action shows now (aVertex changes with the context element).
+    std::string ActionCaption(TEditorTag tag) const;
+    void Action(TEditorTag tag);
+    // The dispatcher of the main window's mode and insertion actions (TCommand codes).
+    void SetMode(int code);
+    // Fits the view to the whole drawing (nullptr) or to one page.
+    void ZoomAll(const node* page);
+    // The element the context commands work on; an element that no longer exists is cleared
+    // first, so no command acts on a number that names nothing.
+    const THitInfo& ContextHit();
+    // The drawing was replaced as a whole (undo, redo, a design): hits remembered by number
+    // are forgotten.
+    void GraphReplaced();
+
+    // ---- Library drag and drop -----------------------------------------------------------
+    // Whether the drawing takes the article; a load shows kLoadRefusedMessage.
+    bool DragOver(const TDraggedArticle& article);
+    void DragDrop(const TDraggedArticle& article, int x, int y);
+
+private:
+    // Interaction.
+    void StartConnection(const THitInfo& h);
+    void ConnectTo(const THitInfo& h);
+    void DiscardCable();
+    void CreateCable(const THitInfo& h, int article);
+    void RepaintOverlayChange(const TOverlay& before);
+    void RepaintMoved();
+    bool Editing() const;
+
+    // Commands.
+    void SelectAll();
+    void InvertSelection();
+    void Copy();
+    void Cut();
+    void Paste();
+    void Delete();
+    void JoinOrSplit();
+    void ReverseCable();
+    void RotateOrMirror(TEditorTag tag);
+    void AlignOne();
+    void AlignAll();
+    void InsertText();
+    void InsertPage();
+    void InsertTestPoint();
+    TPoint PressPoint() const;
+    void Changed();  // repaint and record an undo snapshot
+
+    TDocument& document_;
+    TDraw& draw_;
+    IEditorHost& host_;
+    TEditorShared& shared_;
+    int rememberedPinShown_ = 0;  // the pin the analysis page lists, for the remembered node
+};
+
+}  // namespace cavora
