@@ -4,6 +4,8 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QPrinterInfo>
 #include <QVBoxLayout>
@@ -13,6 +15,33 @@ namespace {
 
 const QString kDocumentFilter = QStringLiteral("Cavora files (*.kvx)");
 const QString kDocumentExtension = QStringLiteral("kvx");
+
+std::optional<QString> InputText(QWidget* parent, const QString& caption, bool multiLine,
+                                 const QString& preset)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(&dialog);
+    QLineEdit* line = nullptr;
+    QPlainTextEdit* block = nullptr;
+    if (multiLine) {
+        block = new QPlainTextEdit(preset, &dialog);
+        block->setMinimumSize(320, 120);
+        layout->addWidget(block);
+    } else {
+        line = new QLineEdit(preset, &dialog);
+        line->setMinimumWidth(240);
+        layout->addWidget(line);
+    }
+    auto* buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("Annulla"), QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return multiLine ? block->toPlainText() : line->text();
+}
 
 TPrompts Defaults()
 {
@@ -51,6 +80,8 @@ TPrompts Defaults()
         MakeVersionWindow(parent, QStringLiteral("Informazioni su..."), text)->exec();
     };
     p.runDialog = [](QDialog& dialog) { dialog.exec(); };
+    p.inputText = [](QWidget* parent, const QString& caption, bool multiLine,
+                     const QString& preset) { return InputText(parent, caption, multiLine, preset); };
     p.printerPresent = [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); };
     return p;
 }

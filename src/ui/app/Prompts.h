@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QDialog;
 class QFileDialog;
@@ -31,6 +32,11 @@ struct TPrompts {
     std::function<void(QWidget* parent, const QString& text)> about;
     // Shows a dialog modally (the help window).
     std::function<void(QDialog& dialog)> runDialog;
+    // A line or a block of text typed in a small dialog with the caption, "Ok" and "Annulla",
+    // starting from `preset`; nothing when cancelled.
+    std::function<std::optional<QString>(QWidget* parent, const QString& caption,
+                                         bool multiLine, const QString& preset)>
+        inputText;
     // Whether at least one printer is installed.
     std::function<bool()> printerPresent;
 };

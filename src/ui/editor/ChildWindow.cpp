@@ -1,21 +1,74 @@
 #include "ui/editor/ChildWindow.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QWheelEvent>
 
-#include <cmath>
-
+#include "app/Shortcuts.h"
 #include "editor/Modes.h"
 #include "library/Library.h"
 #include "model/TextFile.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/Prompts.h"
+#include "ui/editor/Cursors.h"
+#include "ui/library/ArticleDrag.h"
 #include "ui/symbols/QtCanvas.h"
 
 namespace cavora {
+
+namespace {
+
+QString Q(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The status bar's panels that the drawing writes.
+constexpr int kHintPanel = 0;
+constexpr int kPositionPanel = 1;
+
+TMouseFlags Flags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    TMouseFlags flags = 0;
+    if (modifiers & Qt::ShiftModifier) flags |= kMouseShift;
+    if (buttons & Qt::LeftButton) flags |= kMouseLeft;
+    if (buttons & Qt::RightButton) flags |= kMouseRight;
+    if (buttons & Qt::MiddleButton) flags |= kMouseMiddle;
+    return flags;
+}
+
+std::optional<TMouseButton> Button(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton: return TMouseButton::Left;
+    case Qt::RightButton: return TMouseButton::Right;
+    case Qt::MiddleButton: return TMouseButton::Middle;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<int> ArrowKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Left: return kKeyLeft;
+    case Qt::Key_Up: return kKeyUp;
+    case Qt::Key_Right: return kKeyRight;
+    case Qt::Key_Down: return kKeyDown;
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace
 
 TFChild::TFChild(TFMain& main, QWidget* parent)
     : QWidget(parent),
@@ -30,15 +83,65 @@ TFChild::TFChild(TFMain& main, QWidget* parent)
     setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    setAcceptDrops(true);
     setMinimumSize(200, 150);
     draw_ = std::make_unique<TDraw>(nullptr, main.Settings(), main.SymbolSource());
     painter_ = std::make_unique<TSchematicPainter>(*draw_);
+    IEditorHost& host = *this;
+    editor_ = std::make_unique<TEditor>(document_, *draw_, host, main.EditorShared());
     draw_->ortho = main.Settings().ortho;
+    BuildActions();
     SetMode(kCommandSelect);
     setWindowTitle(QString());
 }
 
 TFChild::~TFChild() = default;
+
+void TFChild::BuildActions()
+{
+    QMap<QString, QList<QKeySequence>> keys;
+    for (const TShortcut& s : kCommandShortcuts)
+        keys[Q(s.action)] << QKeySequence::fromString(Q(s.keys), QKeySequence::PortableText);
+    for (const TEditorAction& a : kEditorActions) {
+        auto* action = new QAction(Q(a.caption), this);
+        action->setObjectName(Q(a.name));
+        action->setData(static_cast<int>(a.tag));
+        action->setShortcuts(keys.value(Q(a.name)));
+        // The keys work while the drawing has the focus, so that two windows never claim them
+        // at once.
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        const TEditorTag tag = a.tag;
+        connect(action, &QAction::triggered, this, [this, tag] {
+            editor_->Action(tag);
+            UpdateActions();
+        });
+        addAction(action);
+        actions_.insert(action->objectName(), action);
+    }
+    contextMenu_ = new QMenu(this);
+    contextMenu_->setObjectName(QStringLiteral("contextMenu"));
+    for (TEditorTag tag : kContextMenu) {
+        if (tag == kTagNone) {
+            contextMenu_->addSeparator();
+            continue;
+        }
+        contextMenu_->addAction(actions_.value(Q(FindEditorAction(tag)->name)));
+    }
+    connect(contextMenu_, &QMenu::aboutToShow, this, &TFChild::UpdateActions);
+    UpdateActions();
+}
+
+QAction* TFChild::Action(const QString& name) const { return actions_.value(name); }
+
+void TFChild::UpdateActions()
+{
+    for (QAction* action : std::as_const(actions_)) {
+        const auto tag = static_cast<TEditorTag>(action->data().toInt());
+        action->setEnabled(editor_->ActionEnabled(tag));
+        // aAlign is only ever seen in the context menu, under its longer name.
+        action->setText(tag == kTagAlign ? Q(kAlignMenuCaption) : Q(editor_->ActionCaption(tag)));
+    }
+}
 
 void TFChild::SetPath(const QString& path)
 {
@@ -55,6 +158,7 @@ bool TFChild::OpenFile(const QString& path)
 {
     SetPath(path);
     const TOpenReport report = document_.Open(path.toStdString());
+    editor_->GraphReplaced();
     update();
     for (const std::string& m : report.Messages())
         Prompts().message(this, QString::fromStdString(m));
@@ -77,38 +181,34 @@ bool TFChild::SaveFile(const QString& path)
 
 void TFChild::SetMode(int code)
 {
-    switch (code) {
-    case kCommandSelect:
-        draw_->mode = mSelect;
-        break;
-    case kCommandShowAll: {
-        const TRect area{0, 0, width(), height()};
-        ZoomAll(*draw_, document_.Graph(), nullptr, area);
-        update();
-        break;
-    }
-    default:
-        // Not built yet; their actions stay disabled through kActionsNotBuilt.
-        break;
-    }
+    editor_->SetMode(code);
+    UpdateActions();
 }
 
 void TFChild::PushHistory() { document_.PushHistory(); }
 
 void TFChild::Undo()
 {
-    if (document_.Undo()) update();
+    if (!document_.Undo()) return;
+    editor_->GraphReplaced();
+    update();
 }
 
 void TFChild::Redo()
 {
-    if (document_.Redo()) update();
+    if (!document_.Redo()) return;
+    editor_->GraphReplaced();
+    update();
 }
 
-void TFChild::paintEvent(QPaintEvent*)
+// ---- Painting --------------------------------------------------------------------------------
+
+void TFChild::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    p.fillRect(rect(), Qt::white);
+    const QRect dirty = event->rect();
+    p.setClipRect(dirty);
+    p.fillRect(dirty, Qt::white);
     QtCanvas canvas(p);
     painter_->sidePanelPage = main_.SidePanelPage();
     draw_->SetCanvas(&canvas);
@@ -118,8 +218,11 @@ void TFChild::paintEvent(QPaintEvent*)
     options.width = width();
     options.height = height();
     FormPaint(*draw_, document_.Graph(), options);
+    editor_->PaintOverlay();
     draw_->SetCanvas(nullptr);
 }
+
+// ---- Events ----------------------------------------------------------------------------------
 
 void TFChild::closeEvent(QCloseEvent* event)
 {
@@ -146,67 +249,186 @@ void TFChild::closeEvent(QCloseEvent* event)
         ShowError(e);
         close = false;
     }
-    main_.ShowSidePanelPage(0);
+    main_.ShowSidePanelPage(kPageLibrary);
     if (close) event->accept();
     else event->ignore();
-}
-
-void TFChild::ZoomStep(double step, int fx, int fy)
-{
-    const double z = (1 + step) * draw_->zoom;
-    if (!(z > 0.1 && z < 20)) return;
-    draw_->zoom = z;
-    draw_->scroll.x = static_cast<int32_t>(std::trunc(draw_->scroll.x + (draw_->scroll.x + fx) * step));
-    draw_->scroll.y = static_cast<int32_t>(std::trunc(draw_->scroll.y + (draw_->scroll.y + fy) * step));
-    draw_->UpdateFont();
-    update();
 }
 
 void TFChild::wheelEvent(QWheelEvent* event)
 {
     const QPoint at = event->position().toPoint();
-    ZoomStep(event->angleDelta().y() >= 1 ? 0.1 : -0.1, at.x(), at.y());
+    editor_->MouseWheel(event->angleDelta().y(), at.x(), at.y());
     event->accept();
 }
 
 void TFChild::keyPressEvent(QKeyEvent* event)
 {
-    if (event->text() == QLatin1String("+")) ZoomStep(0.1, draw_->MousePos.x, draw_->MousePos.y);
-    else if (event->text() == QLatin1String("-")) ZoomStep(-0.1, draw_->MousePos.x, draw_->MousePos.y);
-    else QWidget::keyPressEvent(event);
+    if (const std::optional<int> arrow = ArrowKey(event->key())) {
+        editor_->KeyDown(*arrow);
+        return;
+    }
+    const QString text = event->text();
+    if (text == QLatin1String("+") || text == QLatin1String("-")) {
+        editor_->KeyPress(text[0].toLatin1());
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TFChild::mousePressEvent(QMouseEvent* event)
 {
+    const std::optional<TMouseButton> button = Button(event->button());
+    if (!button) return;
     const QPoint at = event->position().toPoint();
-    draw_->MousePos = {at.x(), at.y()};
-    draw_->DownPos = draw_->MousePos;
-    if (event->button() == Qt::MiddleButton ||
-        (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier))) {
-        panning_ = true;
-        setCursor(Qt::ClosedHandCursor);
-    }
+    editor_->MouseDown(*button, Flags(event->buttons(), event->modifiers()), at.x(), at.y());
 }
 
 void TFChild::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
-    draw_->MousePos = {at.x(), at.y()};
-    if (panning_) {
-        // The drawing follows the pointer.
-        draw_->scroll.x += draw_->DownPos.x - draw_->MousePos.x;
-        draw_->scroll.y += draw_->DownPos.y - draw_->MousePos.y;
-        draw_->DownPos = draw_->MousePos;
-        update();
-    }
+    editor_->MouseMove(Flags(event->buttons(), event->modifiers()), at.x(), at.y());
 }
 
-void TFChild::mouseReleaseEvent(QMouseEvent*)
+void TFChild::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (panning_) {
-        panning_ = false;
-        unsetCursor();
+    const std::optional<TMouseButton> button = Button(event->button());
+    if (!button) return;
+    const QPoint at = event->position().toPoint();
+    editor_->MouseUp(*button, Flags(event->buttons(), event->modifiers()), at.x(), at.y());
+    UpdateActions();
+}
+
+void TFChild::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The first press of the pair already went to the editor; the second one only opens the
+    // element, so that a double click on a free pin does not also start a cable.
+    if (event->button() == Qt::LeftButton) editor_->DoubleClick();
+}
+
+void TFChild::dragEnterEvent(QDragEnterEvent* event)
+{
+    const std::optional<TDraggedArticle> article = DraggedArticle(event->mimeData());
+    dragging_ = true;
+    if (article && editor_->DragOver(*article)) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void TFChild::dragMoveEvent(QDragMoveEvent* event)
+{
+    const std::optional<TDraggedArticle> article = DraggedArticle(event->mimeData());
+    // The verdict of the entry holds for the whole visit; asking again would repeat a refusal
+    // message on every move.
+    if (article && PlaceableOnDrawing(article->idType)) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void TFChild::dragLeaveEvent(QDragLeaveEvent*)
+{
+    dragging_ = false;
+}
+
+void TFChild::dropEvent(QDropEvent* event)
+{
+    dragging_ = false;
+    const std::optional<TDraggedArticle> article = DraggedArticle(event->mimeData());
+    if (!article) return;
+    const QPoint at = event->position().toPoint();
+    event->acceptProposedAction();
+    editor_->DragDrop(*article, at.x(), at.y());
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
+    UpdateActions();
+}
+
+// ---- The editor's host ------------------------------------------------------------------------
+
+void TFChild::Repaint() { update(); }
+
+void TFChild::RepaintRect(const TRect& r)
+{
+    update(QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)));
+}
+
+void TFChild::SetCursor(TCursorShape shape) { setCursor(CursorFor(shape)); }
+
+void TFChild::SetHint(const std::string& text)
+{
+    const QString hint = QString::fromStdString(text);
+    if (toolTip() != hint) setToolTip(hint);
+    if (QLabel* panel = main_.StatusPanel(kHintPanel)) panel->setText(hint);
+}
+
+void TFChild::SetPosition(const std::string& text)
+{
+    if (QLabel* panel = main_.StatusPanel(kPositionPanel))
+        panel->setText(QString::fromStdString(text));
+}
+
+void TFChild::Message(const std::string& text)
+{
+    const QString message = QString::fromStdString(text);
+    if (dragging_) {
+        // A box would break the drag in progress: the refusal is shown at the pointer.
+        QToolTip::showText(QCursor::pos(), message, this);
+        if (QLabel* panel = main_.StatusPanel(kHintPanel)) panel->setText(message);
+        return;
     }
+    Prompts().message(this, message);
+}
+
+int TFChild::SidePanelPage() const { return main_.SidePanelPage(); }
+
+void TFChild::ShowPinSignals(int, int)
+{
+    // The analysis page lists a pin's signals once its signal list is built; until then the
+    // page keeps showing the figures of the run.
+}
+
+void TFChild::TakeFocus() { setFocus(Qt::MouseFocusReason); }
+
+void TFChild::OpenContextMenu(TPoint client)
+{
+    UpdateActions();
+    contextMenu_->popup(mapToGlobal(QPoint(client.x, client.y)));
+}
+
+void TFChild::EditElement(const THitInfo&)
+{
+    // The element dialogs are not built yet: a double click opens nothing.
+}
+
+std::string TFChild::ClipboardText()
+{
+    return QGuiApplication::clipboard()->text().toStdString();
+}
+
+void TFChild::SetClipboardText(const std::string& text)
+{
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+TRect TFChild::DrawingArea() const { return TRect{0, 0, width(), height()}; }
+
+std::optional<std::string> TFChild::AskText()
+{
+    const std::optional<QString> text =
+        Prompts().inputText(this, QStringLiteral("Testo..."), true, QString());
+    if (!text) return std::nullopt;
+    return text->toStdString();
+}
+
+std::optional<std::string> TFChild::AskTestPointName(const std::string& preset)
+{
+    const std::optional<QString> name = Prompts().inputText(
+        this, QStringLiteral("Test Point..."), false, QString::fromStdString(preset));
+    if (!name) return std::nullopt;
+    return name->toStdString();
+}
+
+void TFChild::RunSelectAction()
+{
+    if (QAction* select = main_.Action(QStringLiteral("aModeNone"))) select->trigger();
+    else SetMode(kCommandSelect);
 }
 
 }  // namespace cavora

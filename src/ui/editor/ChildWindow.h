@@ -1,20 +1,27 @@
 #pragma once
-// A document window: one network drawing inside the main window.
+// A document window: one network drawing inside the main window. Its behaviour lives in the
+// core's TEditor; the window forwards pointer, key and drop events to it and carries out
+// what the editor asks of its host (repaints, cursor, hints, messages, clipboard, dialogs).
 #include <memory>
 
+#include "editor/Editor.h"
 #include "editor/Painter.h"
 #include "model/Document.h"
 #include "symbols/Draw.h"
 
+#include <QMap>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
+
+class QAction;
+class QMenu;
 
 namespace cavora {
 
 class TFMain;
 
-class TFChild : public QWidget {
+class TFChild : public QWidget, private IEditorHost {
     Q_OBJECT
 
 public:
@@ -24,6 +31,7 @@ public:
 
     TDocument& Document() { return document_; }
     TDraw& Draw() { return *draw_; }
+    TEditor& Editor() { return *editor_; }
     const QString& Path() const { return path_; }
 
     // Reads the file into the drawing and fits the view to it. Read errors and the
@@ -33,8 +41,7 @@ public:
     // Writes the document; false after showing the write error (title and path are set).
     bool SaveFile(const QString& path);
 
-    // The editor's command dispatcher, with a TCommand code (editor/Modes.h). Only select and
-    // show all are answered so far; the main window keeps the actions of the others disabled.
+    // The editor's command dispatcher, with a TCommand code (editor/Modes.h).
     void SetMode(int code);
     void PushHistory();
     void Undo();
@@ -44,8 +51,11 @@ public:
     bool PartListShown() const { return partListShown_; }
     void HidePartList() { partListShown_ = false; }
 
-    // Zoom by one step (+0.1 or -0.1) keeping the screen point (fx, fy) fixed.
-    void ZoomStep(double step, int fx, int fy);
+    // The window's commands by object name ("aCut"); nullptr for an unknown name.
+    QAction* Action(const QString& name) const;
+    QMenu* ContextMenu() const { return contextMenu_; }
+    // Enables the commands (and captions aVertex) as the editor's rule says.
+    void UpdateActions();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,8 +65,33 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    // IEditorHost.
+    void Repaint() override;
+    void RepaintRect(const TRect& r) override;
+    void SetCursor(TCursorShape shape) override;
+    void SetHint(const std::string& text) override;
+    void SetPosition(const std::string& text) override;
+    void Message(const std::string& text) override;
+    int SidePanelPage() const override;
+    void ShowPinSignals(int node, int pin) override;
+    void TakeFocus() override;
+    void OpenContextMenu(TPoint client) override;
+    void EditElement(const THitInfo& hit) override;
+    std::string ClipboardText() override;
+    void SetClipboardText(const std::string& text) override;
+    TRect DrawingArea() const override;
+    std::optional<std::string> AskText() override;
+    std::optional<std::string> AskTestPointName(const std::string& preset) override;
+    void RunSelectAction() override;
+
+    void BuildActions();
     void SetPath(const QString& path);
     void ShowError(const std::exception& e);
 
@@ -64,9 +99,12 @@ private:
     TDocument document_;
     std::unique_ptr<TDraw> draw_;
     std::unique_ptr<TSchematicPainter> painter_;
+    std::unique_ptr<TEditor> editor_;
+    QMap<QString, QAction*> actions_;
+    QMenu* contextMenu_ = nullptr;
     QString path_;
     bool partListShown_ = false;
-    bool panning_ = false;
+    bool dragging_ = false;  // an article is being dragged over the window
 };
 
 }  // namespace cavora

@@ -1,0 +1,253 @@
+// The document window driven as a user drives it: articles dragged from the library onto the
+// drawing, a cable drawn between two pins, undo and redo, the context menu, the keys, and the
+// saved file holding what was drawn.
+#include "app/Settings.h"
+#include "editor/EditorActions.h"
+#include "editor/Painter.h"
+#include "library/LibraryBuilder.h"
+#include "model/Document.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/Prompts.h"
+#include "ui/editor/ChildWindow.h"
+#include "ui/library/ArticleDrag.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace cavora;
+
+namespace {
+
+const QString kFixtures = QStringLiteral(CAVORA_FIXTURES);
+
+// Fixture articles: a mast amplifier, a user outlet, a load and the coaxial cable.
+const TDraggedArticle kAmplifier{10, 2, 1};
+const TDraggedArticle kOutlet{13, 2, 4};
+const TDraggedArticle kLoad{14, 1, 5};
+constexpr int kCoax = 100;
+
+}  // namespace
+
+class TstEditor : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(dir_.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path() + "/cfg");
+        library_ = dir_.path() + QStringLiteral("/library.idb");
+        std::string error;
+        QVERIFY2(BuildLibrary((kFixtures + "/library").toStdString(), library_.toStdString(),
+                              error),
+                 error.c_str());
+        TPrompts& p = Prompts();
+        p.message = [this](QWidget*, const QString& t) { messages_ << t; };
+        p.startWindow = [](QWidget*, const QString&) {};
+        p.question = [](QWidget*, const QString&, QMessageBox::StandardButtons) {
+            return QMessageBox::No;
+        };
+        p.inputText = [this](QWidget*, const QString& caption, bool, const QString& preset) {
+            inputs_ << caption + QLatin1Char('|') + preset;
+            return answer_;
+        };
+    }
+
+    void init()
+    {
+        messages_.clear();
+        inputs_.clear();
+        answer_.reset();
+        TFMainOptions o;
+        o.libraryPath = library_;
+        o.store = &store_;
+        main_ = std::make_unique<TFMain>(o);
+        main_->resize(1200, 800);
+        main_->show();
+        child_ = main_->NewDocument();
+        QVERIFY(child_);
+        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+    }
+
+    void cleanup() { main_.reset(); }
+
+    // Drag two articles in, join them with a cable, undo, redo, save: the file holds the
+    // drawing.
+    void drawSaveAndReadBack()
+    {
+        Drop(kAmplifier, QPoint(150, 200));
+        Drop(kOutlet, QPoint(450, 260));
+        graph& g = child_->Document().Graph();
+        QCOMPARE(g.NodeCount(), 2);
+        QCOMPARE(g.NodeAt(1)->Element().id, kAmplifier.id);
+        QCOMPARE(g.NodeAt(2)->Element().id, kOutlet.id);
+        QCOMPARE(int(g.NodeAt(1)->Element().pins.size()), 2);
+        // The drop leaves the new component as the only selected node.
+        QCOMPARE(g.selection.Count(), 1);
+        QCOMPARE(g.selection[0], g.NodeAt(2));
+
+        // From the amplifier's output, one bend, to the outlet's input.
+        const QPoint from = PinOnScreen(1, 2);
+        const QPoint to = PinOnScreen(2, 1);
+        QTest::mousePress(child_, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseRelease(child_, Qt::LeftButton, Qt::NoModifier, from);
+        QCOMPARE(child_->Draw().mode, int(mConnect));
+        const QPoint bend(to.x(), from.y());
+        QTest::mouseMove(child_, bend);
+        QTest::mousePress(child_, Qt::LeftButton, Qt::NoModifier, bend);
+        QTest::mouseRelease(child_, Qt::LeftButton, Qt::NoModifier, bend);
+        QTest::mouseMove(child_, to);
+        QTest::mousePress(child_, Qt::LeftButton, Qt::NoModifier, to);
+        QTest::mouseRelease(child_, Qt::LeftButton, Qt::NoModifier, to);
+        QCOMPARE(child_->Draw().mode, int(mSelect));
+        QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+        QCOMPARE(g.EdgeCount(), 1);
+        const TGDEdge& cable = g.EdgeAt(1)->Element();
+        QCOMPARE(cable.id, kCoax);
+        QCOMPARE(cable.fromPin, 2);
+        QCOMPARE(cable.toPin, 1);
+        QCOMPARE(cable.pointCount, 3);
+        QCOMPARE(g.NodeAt(1)->Element().pins[1].state, kPinConnected);
+        QCOMPARE(g.NodeAt(2)->Element().pins[0].state, kPinConnected);
+
+        QAction* undo = main_->Action(QStringLiteral("aUndo"));
+        QAction* redo = main_->Action(QStringLiteral("aRedo"));
+        main_->UpdateActions();
+        QVERIFY(undo->isEnabled());
+        undo->trigger();
+        QCOMPARE(child_->Document().Graph().EdgeCount(), 0);
+        QCOMPARE(child_->Document().Graph().NodeCount(), 2);
+        main_->UpdateActions();
+        QVERIFY(redo->isEnabled());
+        redo->trigger();
+        QCOMPARE(child_->Document().Graph().EdgeCount(), 1);
+
+        const QString path = dir_.path() + QStringLiteral("/disegno.kvx");
+        QVERIFY(main_->SaveDocument(child_, path));
+        TDocument back;
+        QCOMPARE(back.Open(path.toStdString()).status, TOpenStatus::Read);
+        const graph& r = back.Graph();
+        QCOMPARE(r.NodeCount(), 2);
+        QCOMPARE(r.EdgeCount(), 1);
+        QCOMPARE(r.NodeAt(1)->Element().id, kAmplifier.id);
+        QCOMPARE(r.NodeAt(2)->Element().id, kOutlet.id);
+        QCOMPARE(r.EdgeAt(1)->Element().id, kCoax);
+        QCOMPARE(r.EdgeAt(1)->from, r.NodeAt(1));
+        QCOMPARE(r.EdgeAt(1)->to, r.NodeAt(2));
+    }
+
+    // A load is refused while it is dragged over the drawing, without a box that would break
+    // the drag, and dropping it anyway changes nothing.
+    void loadIsRefused()
+    {
+        std::unique_ptr<QMimeData> data(ArticleMimeData(kLoad));
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, data.get(), Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(child_, &enter);
+        QVERIFY(!enter.isAccepted());
+        QVERIFY(messages_.isEmpty());
+        QVERIFY(main_->StatusPanel(0)->text().startsWith(
+            QStringLiteral("Articolo non inseribile nello schema")));
+        QCOMPARE(child_->Document().Graph().NodeCount(), 0);
+    }
+
+    void contextMenuInOrder()
+    {
+        QStringList shown;
+        for (QAction* a : child_->ContextMenu()->actions())
+            shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        const QStringList expected = {
+            "Taglia", "Copia", "Incolla", "Elimina", "Unisci / Dividi segmento",
+            "Inverti segmento", "-", "Ruota sinistra", "Ruota destra",
+            "Specchia orizzontalmente", "Specchia verticalmente", "Allinea oggetto", "-",
+            "Seleziona tutto", "Inverte selezione", "-", "Testo...", "Pagina", "Test point", "-",
+            "Trova", "Sostituisci...", "Proprietà..."};
+        QCOMPARE(shown, expected);
+        // Nothing selected, no context element: what needs one is disabled, and the dialogs
+        // not built yet stay disabled.
+        child_->UpdateActions();
+        QVERIFY(child_->Action("aSelectAll")->isEnabled());
+        QVERIFY(child_->Action("aPaste")->isEnabled());
+        QVERIFY(!child_->Action("aCut")->isEnabled());
+        QVERIFY(!child_->Action("aRotateSx")->isEnabled());
+        QVERIFY(!child_->Action("aProperty")->isEnabled());
+    }
+
+    // Ctrl+S rotates the selection while the drawing has the focus; Del deletes it.
+    void keysReachTheDrawing()
+    {
+        Drop(kAmplifier, QPoint(200, 200));
+        node* amp = child_->Document().Graph().NodeAt(1);
+        child_->setFocus();
+        QTest::mouseClick(child_, Qt::LeftButton, Qt::NoModifier, QPoint(200, 200));
+        QVERIFY(child_->Document().Graph().selection.Contains(amp));
+        QTest::keyClick(child_, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(amp->Element().r(), 1);
+        QTest::keyClick(child_, Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(amp->Element().r(), 0);
+        QTest::keyClick(child_, Qt::Key_Delete);
+        QCOMPARE(child_->Document().Graph().NodeCount(), 0);
+    }
+
+    // The main window's insert actions reach the editor: a text typed in "Testo...".
+    void insertTextFromTheMainWindow()
+    {
+        QTest::mouseClick(child_, Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
+        answer_ = QStringLiteral("Vano scala");
+        main_->UpdateActions();
+        QAction* text = main_->Action(QStringLiteral("aText"));
+        QVERIFY(text->isEnabled());
+        text->trigger();
+        QCOMPARE(inputs_, QStringList{QStringLiteral("Testo...|")});
+        graph& g = child_->Document().Graph();
+        QCOMPARE(g.NodeCount(), 1);
+        QCOMPARE(g.NodeAt(1)->Element().type, kNodeText);
+        QCOMPARE(QString::fromStdString(g.NodeAt(1)->Element().text), *answer_);
+        const TPoint at = child_->Draw().ScreenToWorld(300, 300);
+        QCOMPARE(g.NodeAt(1)->Element().x, at.x);
+        QCOMPARE(g.NodeAt(1)->Element().y, at.y);
+        QVERIFY(main_->Action(QStringLiteral("aModeNone"))->isChecked());
+    }
+
+private:
+    void Drop(const TDraggedArticle& article, QPoint at)
+    {
+        std::unique_ptr<QMimeData> data(ArticleMimeData(article));
+        QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(child_, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(child_, &drop);
+    }
+
+    QPoint PinOnScreen(int nodeNumber, int pin)
+    {
+        const TGDNode& n = child_->Document().Graph().NodeAt(nodeNumber)->Element();
+        const TPoint w = PinPosition(child_->Draw(), n, pin);
+        const TPoint s = child_->Draw().WorldToScreen(w.x, w.y);
+        return QPoint(s.x, s.y);
+    }
+
+    QTemporaryDir dir_;
+    QString library_;
+    TMemorySettingsStore store_;
+    std::unique_ptr<TFMain> main_;
+    TFChild* child_ = nullptr;
+    QStringList messages_;
+    QStringList inputs_;
+    std::optional<QString> answer_;
+};
+
+QTEST_MAIN(TstEditor)
+#include "tst_editor.moc"
