@@ -126,9 +126,22 @@ private:
     void ConnectTo(const THitInfo& h);
     void DiscardCable();
     void CreateCable(const THitInfo& h, int article);
+    // A cable is being drawn and its start pin still exists (undo may have taken it).
+    bool Connecting() const;
+    // The hit on one node (not a part-list entry) or on a cable handle, with the hint and
+    // the remembered hit set; nothing when missed.
+    std::optional<THitInfo> HitNode(int number, int x, int y, const THitInfo& remembered);
+    std::optional<THitInfo> HitCable(int x, int y);
+    // The analysis page lists a pin's signals when the pin under the pointer changes.
+    void PinHovered(int node, int pin, const THitInfo& remembered);
     void RepaintOverlayChange(const TOverlay& before);
-    void RepaintMoved();
+    // Repaints the changed part of the window, or all of it when that is most of it.
+    void RepaintMoved(const TRect& changed);
     bool Editing() const;
+
+    TPoint rubberEnd_;           // world end of the dotted segment of the cable in progress
+    bool dragIgnored_ = false;   // the press that left mAfterDesign drags nothing
+    int pinShownNode_ = 0;       // with rememberedPinShown_: what the analysis page lists
 
     // Commands.
     void SelectAll();
