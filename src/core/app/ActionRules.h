@@ -43,11 +43,7 @@ inline constexpr std::string_view kActionsNotBuilt[] = {
     "aWizardDesign",  // SetMode automatic design
     "aText",          // SetMode insert text
     "aPage",          // SetMode insert print area
-    "aEdit",          // article sheet of the library panel
     "aSignals",       // channel plan and signal groups
-    "aSearch",        // library search
-    "aCollapse",      // library tree
-    "aExpand",        // library tree
 };
 
 bool ActionBuilt(std::string_view action);
