@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QSettings>
@@ -200,13 +201,15 @@ private Q_SLOTS:
         QCOMPARE(child_->Document().Graph().NodeCount(), 0);
     }
 
-    // The main window's insert actions reach the editor: a text typed in "Testo...".
-    void insertTextFromTheMainWindow()
+    // The context menu's "Testo..." asks for the text and places it at the press point; the
+    // main window's select mode follows.
+    void insertTextFromTheContextMenu()
     {
-        QTest::mouseClick(child_, Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
+        main_->Action(QStringLiteral("aModeNone"))->setChecked(false);
+        QTest::mouseClick(child_, Qt::RightButton, Qt::NoModifier, QPoint(300, 300));
+        child_->ContextMenu()->close();
         answer_ = QStringLiteral("Vano scala");
-        main_->UpdateActions();
-        QAction* text = main_->Action(QStringLiteral("aText"));
+        QAction* text = child_->Action(QStringLiteral("aText"));
         QVERIFY(text->isEnabled());
         text->trigger();
         QCOMPARE(inputs_, QStringList{QStringLiteral("Testo...|")});

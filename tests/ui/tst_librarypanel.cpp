@@ -164,23 +164,27 @@ private Q_SLOTS:
                  QStringLiteral("Derivatore 1 uscita 12 dB"));
     }
 
-    // Start-up collapses the tree: the first article of group 1 is focused and shown.
+    // Start-up collapses the tree: passing over the first article of group 1 opens that
+    // group, and the focus ends on the first row of the tree.
     void startUpCollapsesOntoTheFirstArticleOfGroupOne()
     {
         TLibraryPanel& panel = Panel();
         QVERIFY(panel.CurrentArticle());
-        QCOMPARE(panel.CurrentArticle()->ID, 10);
+        QCOMPARE(panel.CurrentArticle()->ID, 1);
         QVERIFY(panel.Tree()->isExpanded(Index(panel, 1)));
         for (int group : {2, 3, 4, 5}) QVERIFY(!panel.Tree()->isExpanded(Index(panel, group)));
+        QCOMPARE(panel.toolTip(), QStringLiteral("Amplificatori"));
+        QVERIFY(Blank(panel.PreviewImage()));
+        QCOMPARE(panel.PreviewImage().height(), kArticlePreviewHeight);
+        QVERIFY(panel.FocusArticle(10));
         QCOMPARE(panel.toolTip(), QStringLiteral("Amplificatore da palo 30 dB"));
         QVERIFY(!Blank(panel.PreviewImage()));
-        QCOMPARE(panel.PreviewImage().height(), kArticlePreviewHeight);
 
         main_->Action("aExpand")->trigger();
         for (int group : {1, 2, 3, 4, 5}) QVERIFY(panel.Tree()->isExpanded(Index(panel, group)));
         QVERIFY(panel.FocusArticle(21));
         main_->Action("aCollapse")->trigger();
-        QCOMPARE(panel.CurrentArticle()->ID, 10);
+        QCOMPARE(panel.CurrentArticle()->ID, 1);
         for (int group : {2, 3, 4, 5}) QVERIFY(!panel.Tree()->isExpanded(Index(panel, group)));
 
         // Enabled without a document, and each with an effect of its own.

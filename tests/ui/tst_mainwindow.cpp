@@ -779,17 +779,21 @@ private Q_SLOTS:
         for (QAction* a : w.findChildren<QAction*>())
             for (const QKeySequence& k : a->shortcuts())
                 owners[k.toString(QKeySequence::PortableText)] << a->objectName() + "/" + a->text();
+        for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+            QVERIFY2(it.value().size() == 1,
+                     qPrintable(it.key() + QStringLiteral(": ") + it.value().join(QStringLiteral(", "))));
+        // Each command's key is carried by the document window's action of that name.
         for (const TShortcut& s : kCommandShortcuts) {
             const QKeySequence k = QKeySequence::fromString(QString::fromUtf8(s.keys.data(), s.keys.size()),
                                                             QKeySequence::PortableText);
             QVERIFY2(!k.isEmpty() && k[0].key() != Qt::Key_unknown, s.keys.data());
-            owners[k.toString(QKeySequence::PortableText)] << QString::fromUtf8(s.action.data(), s.action.size());
+            const QStringList owner = owners.value(k.toString(QKeySequence::PortableText));
+            QVERIFY2(owner.size() == 1 &&
+                         owner[0].startsWith(QString::fromUtf8(s.action.data(), s.action.size()) + "/"),
+                     s.keys.data());
         }
-        for (auto it = owners.cbegin(); it != owners.cend(); ++it)
-            QVERIFY2(it.value().size() == 1,
-                     qPrintable(it.key() + QStringLiteral(": ") + it.value().join(QStringLiteral(", "))));
         // The rotations keep theirs; the frame's own and unclaimed additions are there.
-        QCOMPARE(owners.value(QStringLiteral("Ctrl+S")), QStringList{"aRotateSx"});
+        QCOMPARE(owners.value(QStringLiteral("Ctrl+S")), QStringList{"aRotateSx/Ruota sinistra"});
         QVERIFY(w.Action("aSave")->shortcuts().isEmpty());
         QCOMPARE(w.Action("aSearch")->shortcut(), QKeySequence(Qt::Key_F3));
         QCOMPARE(w.Action("aNew")->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));

@@ -39,10 +39,7 @@ inline constexpr std::string_view kActionsNotBuilt[] = {
     "aOptions",       // options dialog
     "aPartList",      // part list
     "aCopyPartList",  // part list copied as a table
-    "aModeAlign",     // SetMode align everything to the grid
     "aWizardDesign",  // SetMode automatic design
-    "aText",          // SetMode insert text
-    "aPage",          // SetMode insert print area
     "aSignals",       // channel plan and signal groups
 };
 

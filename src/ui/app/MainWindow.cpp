@@ -35,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include "ui/app/Prompts.h"
+#include "ui/library/LibraryPanel.h"
 #include "ui/symbols/SymbolDialog.h"
 #include "ui/app/QtSettingsStore.h"
 #include "ui/app/RtfReader.h"
@@ -86,6 +87,7 @@ TFMain::TFMain(TFMainOptions options) : options_(std::move(options))
         store_ = ownStore_.get();
     }
     symbols_ = std::make_unique<TLibrarySymbolSource>(library_);
+    editorShared_.pinCache.SetLookup([this](int id) { return library_.PinCount(id); });
 
     mdi_ = new QMdiArea(this);
     mdi_->setViewMode(QMdiArea::SubWindowView);
@@ -284,15 +286,19 @@ void TFMain::BuildActions()
     a->setChecked(true);
     connect(a, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
 
-    MakeAction("aEdit", QStringLiteral("Proprietà..."), kTagNever, false, QString());
+    a = MakeAction("aEdit", QStringLiteral("Proprietà..."), kTagAlways, true, QString());
+    connect(a, &QAction::triggered, this, [this] { libraryPanel_->ShowArticleSheet(); });
     MakeAction("aSignals", QStringLiteral("Segnali..."), kTagNever, false, QString());
     // Library maintenance: hidden in the menus, reached with "cavora --symbols".
     a = MakeAction("aSymbols", QStringLiteral("Simboli..."), kTagNever, false, QString());
     a->setVisible(false);
     connect(a, &QAction::triggered, this, &TFMain::ShowSymbols);
-    MakeAction("aSearch", QStringLiteral("Cerca..."), kTagNever, false, QString());
-    MakeAction("aCollapse", QStringLiteral("Riduci vista"), kTagNever, false, QString());
-    MakeAction("aExpand", QStringLiteral("Espandi vista"), kTagNever, false, QString());
+    a = MakeAction("aSearch", QStringLiteral("Cerca..."), kTagAlways, true, QString());
+    connect(a, &QAction::triggered, this, [this] { libraryPanel_->Search(); });
+    a = MakeAction("aCollapse", QStringLiteral("Riduci vista"), kTagAlways, true, QString());
+    connect(a, &QAction::triggered, this, [this] { libraryPanel_->CollapseAll(); });
+    a = MakeAction("aExpand", QStringLiteral("Espandi vista"), kTagAlways, true, QString());
+    connect(a, &QAction::triggered, this, [this] { libraryPanel_->ExpandAll(); });
     // Library maintenance is not offered by this program: hidden, and disabled so that no
     // shortcut or script reaches an action with nothing behind it.
     for (auto [name, caption] : {std::pair{"aNewArticle", "Nuovo articolo..."},
@@ -427,8 +433,12 @@ void TFMain::BuildSidePanel()
     dock->setTitleBarWidget(new QWidget(dock));
     sidePanel_ = new QTabWidget(dock);
     sidePanel_->setFixedWidth(200);
-    libraryPage_ = new QWidget(sidePanel_);
-    libraryPage_->setObjectName(QStringLiteral("libraryPage"));
+    libraryPanel_ = new TLibraryPanel(settings_, symbols_.get(), sidePanel_);
+    libraryPanel_->SetActions({Action("aNewGroup"), Action("aNewArticle"), Action("aDuplicate"),
+                               nullptr, Action("aEdit"), Action("aDelete"), nullptr,
+                               Action("aSearch"), Action("aExpand"), Action("aCollapse")},
+                              Action("aEdit"));
+    libraryPage_ = libraryPanel_;
     analysisPage_ = new TAnalysisPage(sidePanel_);
     sidePanel_->addTab(libraryPage_, QStringLiteral("Libreria..."));
     sidePanel_->addTab(analysisPage_, QStringLiteral("Analisi..."));
@@ -456,16 +466,13 @@ void TFMain::StartUp()
         Message(Q(library_.Error()));
         return;
     }
-    ShowSidePanelPage(0);
+    ShowSidePanelPage(kPageLibrary);
     LoadSettingsFromUser(settings_, *store_);
     mru_.SetText(store_->ReadValue(kMruFileValue).value_or(""));
     RefreshRecentFiles();
-    auto* info = new QLabel(libraryPage_);
-    info->setWordWrap(true);
-    info->setText(QStringLiteral("Libreria %1 - %2").arg(Q(library_.Version()), Q(library_.Date())));
-    auto* layout = new QVBoxLayout(libraryPage_);
-    layout->addWidget(info);
-    layout->addStretch();
+    libraryPanel_->ShowPriceColumn(false);
+    libraryPanel_->SetArticles(library_.VisibleArticles());
+    libraryPanel_->CollapseAll();
 }
 
 QString TFMain::AboutText() const
@@ -537,7 +544,8 @@ TFChild* TFMain::NewDocument()
     });
     w->showMaximized();
     mdi_->setActiveSubWindow(w);
-    ShowSidePanelPage(0);
+    child->setFocus(Qt::OtherFocusReason);
+    ShowSidePanelPage(kPageLibrary);
     UpdateActions();
     return child;
 }
@@ -634,7 +642,7 @@ void TFMain::RunAnalysis()
     QApplication::restoreOverrideCursor();
     if (result.ran) {
         analysisPage_->ShowFigures(result.figures);
-        ShowSidePanelPage(1);
+        ShowSidePanelPage(kPageAnalysis);
         d->HidePartList();
         d->update();
     }
@@ -689,6 +697,7 @@ void TFMain::UpdateActions()
         s.canUndo = d->CanUndo();
         s.canRedo = d->CanRedo();
     }
+    if (d) d->UpdateActions();
     s.printerPresent = s.hasDocument && Prompts().printerPresent();
     s.gridSetting = settings_.grid;
     for (QAction* a : updated_) {
@@ -744,7 +753,8 @@ void TFMain::ChildActivated(QMdiSubWindow* window)
 {
     auto* d = window ? qobject_cast<TFChild*>(window->widget()) : nullptr;
     // Results that are out of date are not shown for the newly active document.
-    if (d && shownPage_ == 1 && d->Document().analysis.stale) ShowSidePanelPage(0);
+    if (d && shownPage_ == kPageAnalysis && d->Document().analysis.stale)
+        ShowSidePanelPage(kPageLibrary);
     UpdateActions();
 }
 

@@ -8,6 +8,7 @@
 #include "app/RecentFiles.h"
 #include "app/SaveFlow.h"
 #include "app/Settings.h"
+#include "editor/Editor.h"
 #include "library/Library.h"
 #include "symbols/SymbolSource.h"
 
@@ -29,6 +30,7 @@ class QToolBar;
 namespace cavora {
 
 class TAnalysisPage;
+class TLibraryPanel;
 class TFChild;
 
 inline constexpr const char* kProgramVersionLine = "versione 1.60 - build 1307 - 24/09/2013";
@@ -58,6 +60,8 @@ public:
     TLibrary& Library() { return library_; }
     TSettings& Settings() { return settings_; }
     ISymbolSource* SymbolSource() { return symbols_.get(); }
+    // What every document window shares: the remembered hit, the copy origin, the pin cache.
+    TEditorShared& EditorShared() { return editorShared_; }
     const TMRUFiles& RecentFiles() const { return mru_; }
     bool LibraryOpen() const { return library_.IsOpen(); }
 
@@ -66,6 +70,7 @@ public:
     QTabWidget* SidePanel() const { return sidePanel_; }
     TAnalysisPage* AnalysisPage() const { return analysisPage_; }
     QWidget* LibraryPage() const { return libraryPage_; }
+    TLibraryPanel* LibraryPanel() const { return libraryPanel_; }
     QLabel* StatusPanel(int index) const;
     QProgressBar* ProgressBar() const { return progress_; }
 
@@ -124,6 +129,7 @@ private:
     std::unique_ptr<ISymbolSource> symbols_;
     TSettings settings_;
     TMRUFiles mru_{kRecentFilesCapacity};
+    TEditorShared editorShared_;
 
     QMdiArea* mdi_ = nullptr;
     QMap<QString, QAction*> actions_;
@@ -134,6 +140,7 @@ private:
     QProgressBar* progress_ = nullptr;
     QTabWidget* sidePanel_ = nullptr;
     QWidget* libraryPage_ = nullptr;
+    TLibraryPanel* libraryPanel_ = nullptr;
     TAnalysisPage* analysisPage_ = nullptr;
     QTimer* idle_ = nullptr;
     int shownPage_ = 0;

@@ -207,7 +207,14 @@ void TLibraryPanel::FocusRow(int row)
 
 void TLibraryPanel::FocusViewStart()
 {
+    // The tree follows the library's current row onto the first article of group 1, which
+    // opens that group; then the focus goes back to the top of the tree.
     if (const std::optional<int> row = model_->Tree().ViewStart()) FocusRow(*row);
+    const QModelIndex first = model_->index(0, 0);
+    if (first.isValid()) {
+        tree_->setCurrentIndex(first);
+        tree_->scrollTo(first);
+    }
 }
 
 void TLibraryPanel::CurrentChanged()
