@@ -473,7 +473,7 @@ TEST_F(InteractionTest, APressCountsFromItsOwnPointWithoutAMoveBeforeIt)
 
 // ---- Moving -------------------------------------------------------------------------------
 
-TEST_F(InteractionTest, ADragRecordsNoSnapshotSoUndoGoesBackFromTheLastOne)
+TEST_F(InteractionTest, ADragIsOneUndoStepRecordedWhenTheButtonComesUp)
 {
     Add(kNodeText, 0, 0);
     document.PushHistory();
@@ -486,18 +486,23 @@ TEST_F(InteractionTest, ADragRecordsNoSnapshotSoUndoGoesBackFromTheLastOne)
     Press(from);
     editor.MouseMove(kMouseLeft, from.x + 30, from.y + 12);
     editor.MouseMove(kMouseLeft, from.x + 50, from.y + 10);
+    // Nothing is recorded while the pointer moves.
+    EXPECT_EQ(document.History().Count(), entries);
     Release({from.x + 50, from.y + 10});
     EXPECT_EQ(a->Element().GetPosition(), (TPoint{150, 10}));
     EXPECT_EQ(G().NodeAt(1)->Element().GetPosition(), (TPoint{0, 0}));
-    EXPECT_EQ(document.History().Count(), entries);
+    EXPECT_EQ(document.History().Count(), entries + 1);
 
-    // The last snapshot predates the move: undo steps back from it, redo brings it back
-    // with the component where it was before the drag.
+    // Undo takes back the move only: the component returns to where the drag began.
     ASSERT_TRUE(document.Undo());
-    EXPECT_EQ(G().NodeCount(), 1);
-    ASSERT_TRUE(document.Redo());
     ASSERT_EQ(G().NodeCount(), 2);
     EXPECT_EQ(G().NodeAt(2)->Element().GetPosition(), (TPoint{100, 0}));
+    ASSERT_TRUE(document.Redo());
+    EXPECT_EQ(G().NodeAt(2)->Element().GetPosition(), (TPoint{150, 10}));
+
+    // A click that moves nothing records nothing.
+    Click(At(150, 10));
+    EXPECT_EQ(document.History().Count(), entries + 1);
 }
 
 TEST_F(InteractionTest, AMoveRepaintsARectangleOverTheOldAndNewPlaces)

@@ -141,6 +141,7 @@ private:
 
     TPoint rubberEnd_;           // world end of the dotted segment of the cable in progress
     bool dragIgnored_ = false;   // the press that left mAfterDesign drags nothing
+    bool dragMoved_ = false;     // the pointer moved something since the last press
     int pinShownNode_ = 0;       // with rememberedPinShown_: what the analysis page lists
 
     // Commands.
