@@ -8,7 +8,11 @@
 
 namespace cavora {
 
-// Risers (1 to 16); floors and units (1 to 16, negative for taps in cascade).
+// Counts of risers, floors and units: 1 to 16 each in size; floors and units are signed,
+// negative for taps in cascade ("Passante"), positive for a splitter tree ("Radiale").
+inline constexpr int kMinDesignCount = 1;
+inline constexpr int kMaxDesignCount = 16;
+
 struct TDesignCounts {
     int risers = 1;
     int floors = 1;

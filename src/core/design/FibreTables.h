@@ -12,11 +12,6 @@ namespace cavora {
 // -3.5999999. Levels are doubles; a level plus the losses on its path keeps them exactly.
 using TLoss = float;
 
-// Counts of risers, floors and units: 1 to 16 each; floors and units are signed, negative
-// for taps in cascade ("Passante"), positive for a splitter tree ("Radiale").
-inline constexpr int kMinDesignCount = 1;
-inline constexpr int kMaxDesignCount = 16;
-
 struct TSplitterKind {
     int outputs;
     int article;
