@@ -533,7 +533,7 @@ TEST_F(CommandsFixture, TestPointIsLinkedToTheContextPinWithoutChangingItsState)
 
 // ---- The dispatcher and the view ----------------------------------------------------------
 
-TEST_F(CommandsFixture, SelectCodeEndsTheCableInProgressAndDesignCodeDoesNothingYet)
+TEST_F(CommandsFixture, SelectCodeEndsTheCableInProgress)
 {
     draw.mode = mConnect;
     draw.DownHit = {1, 1, 1, 3};
@@ -541,11 +541,63 @@ TEST_F(CommandsFixture, SelectCodeEndsTheCableInProgressAndDesignCodeDoesNothing
     EXPECT_EQ(draw.mode, mSelect);
     EXPECT_EQ(draw.DownHit.Element, 0);
     EXPECT_EQ(host.repaints, 1);
+}
 
+// The design code asks for the dialog's values, draws at the press point without a snapshot
+// and leaves the window in mAfterDesign, drawn or not; it does not run the select action.
+TEST_F(CommandsFixture, DesignDrawsAtThePressPointAndLeavesTheAfterDesignMode)
+{
+    constexpr int kConverter = 21;
+    shared.pinCache.SetLookup([](int) { return 5; });
+    PressAt({400, 200});
+    const int snapshots = Snapshots();
+
+    // Cancelled: nothing drawn, the mode changes all the same.
     editor.SetMode(kCommandDesign);
-    EXPECT_EQ(draw.mode, mSelect);
-    EXPECT_EQ(host.repaints, 1);
+    EXPECT_EQ(host.designAsked, 1);
+    EXPECT_EQ(g.NodeCount(), 0);
+    EXPECT_EQ(draw.mode, mAfterDesign);
+
+    // Settings without two cables: told, nothing drawn.
+    draw.mode = mSelect;
+    TDesignInput input;
+    input.counts = {1, 1, 2};
+    input.converter = kConverter;
+    host.designAnswer = input;
+    host.designContext.idsCable = "";
+    editor.SetMode(kCommandDesign);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0], DesignErrorMessage(TDesignError::NoCables));
+    EXPECT_EQ(g.NodeCount(), 0);
+    EXPECT_EQ(draw.mode, mAfterDesign);
+
+    // Drawn: the network starts at the press point.
+    draw.mode = mSelect;
+    host.designContext.idsCable = "101,102";
+    host.designContext.drawAnyway = [] { return true; };
+    editor.SetMode(kCommandDesign);
+    ASSERT_GT(g.NodeCount(), 0);
+    EXPECT_GT(g.EdgeCount(), 0);
+    int converters = 0;
+    for (int i = 1; i <= g.NodeCount(); ++i) converters += g.NodeAt(i)->Element().id == kConverter;
+    EXPECT_EQ(converters, 2);
+    EXPECT_EQ(draw.mode, mAfterDesign);
+    EXPECT_EQ(Snapshots(), snapshots);
     EXPECT_EQ(host.selectActionRuns, 0);
+
+    // The same design pressed elsewhere in another window is the same drawing, moved by the
+    // difference of the press points.
+    TEditorWindow other(settings, shared);
+    other.host.designAnswer = input;
+    other.host.designContext = host.designContext;
+    other.draw.DownPos = other.draw.WorldToScreen(480, 160);
+    other.editor.SetMode(kCommandDesign);
+    const graph& o = other.document.Graph();
+    ASSERT_EQ(o.NodeCount(), g.NodeCount());
+    for (int i = 1; i <= g.NodeCount(); ++i) {
+        const TPoint a = g.NodeAt(i)->Element().GetPosition();
+        EXPECT_EQ(o.NodeAt(i)->Element().GetPosition(), (TPoint{a.x + 80, a.y - 40}));
+    }
 }
 
 TEST_F(CommandsFixture, ShowAllCentresASingleComponentAtZoomOne)

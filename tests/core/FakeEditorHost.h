@@ -19,6 +19,8 @@ public:
     std::string clipboard;
     std::deque<std::optional<std::string>> textAnswers;       // AskText, in order
     std::deque<std::optional<std::string>> testPointAnswers;  // AskTestPointName, in order
+    std::optional<TDesignInput> designAnswer;                  // AskDesign
+    TDesignContext designContext;                              // DesignContext
 
     // What the editor asked.
     int repaints = 0;
@@ -33,6 +35,7 @@ public:
     std::vector<THitInfo> edited;
     std::vector<std::string> testPointPresets;
     int selectActionRuns = 0;
+    int designAsked = 0;
 
     void Repaint() override { ++repaints; }
     void RepaintRect(const TRect& r) override { repaintRects.push_back(r); }
@@ -54,6 +57,12 @@ public:
         testPointPresets.push_back(preset);
         return Next(testPointAnswers);
     }
+    std::optional<TDesignInput> AskDesign() override
+    {
+        ++designAsked;
+        return designAnswer;
+    }
+    TDesignContext DesignContext() override { return designContext; }
     void RunSelectAction() override { ++selectActionRuns; }
 
 private:

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -59,6 +60,11 @@ private Q_SLOTS:
         p.question = [](QWidget*, const QString&, QMessageBox::StandardButtons) {
             return QMessageBox::No;
         };
+        p.runDialog = [this](QDialog& dialog) {
+            dialogs_ << dialog.windowTitle();
+            if (acceptDialogs_) dialog.accept();
+            else dialog.reject();
+        };
         p.inputText = [this](QWidget*, const QString& caption, bool, const QString& preset) {
             inputs_ << caption + QLatin1Char('|') + preset;
             return answer_;
@@ -69,6 +75,8 @@ private Q_SLOTS:
     {
         messages_.clear();
         inputs_.clear();
+        dialogs_.clear();
+        acceptDialogs_ = false;
         answer_.reset();
         TFMainOptions o;
         o.libraryPath = library_;
@@ -223,6 +231,35 @@ private Q_SLOTS:
         QVERIFY(main_->Action(QStringLiteral("aModeNone"))->isChecked());
     }
 
+    // "Autocomposizione rete a fibra ottica..." draws the designed network at the last press
+    // and leaves the window waiting for a press that only returns to select mode.
+    void designFromTheMainWindow()
+    {
+        QTest::mouseClick(child_, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+        main_->UpdateActions();
+        QAction* design = main_->Action(QStringLiteral("aWizardDesign"));
+        QVERIFY(design->isEnabled());
+        design->trigger();
+        QCOMPARE(dialogs_, QStringList{"Autocomposizione rete a fibra ottica..."});
+        QCOMPARE(child_->Document().Graph().NodeCount(), 0);
+        QCOMPARE(child_->Draw().mode, int(mAfterDesign));
+
+        acceptDialogs_ = true;
+        design->trigger();
+        graph& g = child_->Document().Graph();
+        QVERIFY(g.NodeCount() > 0);
+        QVERIFY(g.EdgeCount() > 0);
+        QCOMPARE(child_->Draw().mode, int(mAfterDesign));
+        QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+        QVERIFY(!main_->ProgressBar()->isVisible());
+        // The next press only returns to select mode: nothing is selected or moved.
+        const int selected = g.selection.Count();
+        QTest::mouseClick(child_, Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
+        QCOMPARE(child_->Draw().mode, int(mSelect));
+        QCOMPARE(g.selection.Count(), selected);
+        child_->grab().save(dir_.path() + QStringLiteral("/design.png"));
+    }
+
 private:
     void Drop(const TDraggedArticle& article, QPoint at)
     {
@@ -250,6 +287,8 @@ private:
     QStringList messages_;
     QStringList inputs_;
     std::optional<QString> answer_;
+    QStringList dialogs_;
+    bool acceptDialogs_ = false;
 };
 
 QTEST_MAIN(TstEditor)

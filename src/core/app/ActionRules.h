@@ -39,7 +39,6 @@ inline constexpr std::string_view kActionsNotBuilt[] = {
     "aOptions",       // options dialog
     "aPartList",      // part list
     "aCopyPartList",  // part list copied as a table
-    "aWizardDesign",  // SetMode automatic design
     "aSignals",       // channel plan and signal groups
 };
 

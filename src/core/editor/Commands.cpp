@@ -149,7 +149,7 @@ void TEditor::SetMode(int code)
     switch (code) {
     case kCommandAlignAll: AlignAll(); break;
     case kCommandDesign:
-        // The automatic design arrives with its own dialog; until then the code does nothing.
+        Design();
         return;
     case kCommandShowAll: ZoomAll(nullptr); break;
     case kCommandText: InsertText(); break;
@@ -331,6 +331,23 @@ void TEditor::InsertTestPoint()
                            std::make_unique<TGDEdge>(context.Pin, 0, 2, ends, 0.0, 0));
     link->Element().penWidth = EdgePenWidthSetting();
     Changed();
+}
+
+void TEditor::Design()
+{
+    if (const std::optional<TDesignInput> input = host_.AskDesign()) {
+        const TDesignResult result =
+            RunFibreDesign(Graph(), shared_.pinCache, *input, PressPoint(), host_.DesignContext());
+        if (result.outcome == TDesignOutcome::Refused)
+            host_.Message(DesignErrorMessage(result.error));
+        // The design adds nodes and cables without an undo snapshot; the next command that
+        // records one takes them in.
+        GraphReplaced();
+        host_.Repaint();
+    }
+    // Left by the design, drawn or not: the next left press only returns to select mode.
+    draw_.DownHit.Element = 0;
+    draw_.mode = mAfterDesign;
 }
 
 }  // namespace cavora

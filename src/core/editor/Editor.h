@@ -159,6 +159,7 @@ private:
     void InsertText();
     void InsertPage();
     void InsertTestPoint();
+    void Design();
     TPoint PressPoint() const;
     void Changed();  // repaint and record an undo snapshot
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "design/FibreDesign.h"
 #include "symbols/Canvas.h"
 #include "symbols/Draw.h"
 
@@ -48,6 +49,12 @@ public:
     // "Test Point...": the name of a new test point, offered as `preset`; nothing when
     // cancelled.
     virtual std::optional<std::string> AskTestPointName(const std::string& preset) = 0;
+    // "Autocomposizione rete a fibra ottica...": the design dialog's values; nothing when it
+    // was cancelled.
+    virtual std::optional<TDesignInput> AskDesign() = 0;
+    // What the design needs from the program: the library's rows, the cables setting, the
+    // progress shown while it searches, and the question when no solution is found.
+    virtual TDesignContext DesignContext() = 0;
     // The main window runs its select action, which sends SetMode with the select code and
     // shows select as the current mode.
     virtual void RunSelectAction() = 0;

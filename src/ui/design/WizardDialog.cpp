@@ -1,5 +1,7 @@
 #include "ui/design/WizardDialog.h"
 
+#include "ui/app/Prompts.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -144,7 +146,8 @@ std::optional<TDesignInput> RunWizard(QWidget* parent, TLibrary& library,
                                       const TSettings& settings)
 {
     TFWizard dialog(library, settings, parent);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    Prompts().runDialog(dialog);
+    if (dialog.result() != QDialog::Accepted) return std::nullopt;
     return dialog.Values();
 }
 

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProgressBar>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -20,6 +21,7 @@
 #include "model/TextFile.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/Prompts.h"
+#include "ui/design/WizardDialog.h"
 #include "ui/editor/Cursors.h"
 #include "ui/library/ArticleDrag.h"
 #include "ui/symbols/QtCanvas.h"
@@ -36,6 +38,7 @@ QString Q(std::string_view text)
 // The status bar's panels that the drawing writes.
 constexpr int kHintPanel = 0;
 constexpr int kPositionPanel = 1;
+constexpr int kDesignStepsPerRefresh = 256;
 
 TMouseFlags Flags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
 {
@@ -182,6 +185,8 @@ bool TFChild::SaveFile(const QString& path)
 void TFChild::SetMode(int code)
 {
     editor_->SetMode(code);
+    // The design shows its progress in the status bar while it searches.
+    main_.ProgressBar()->setVisible(false);
     UpdateActions();
 }
 
@@ -423,6 +428,37 @@ std::optional<std::string> TFChild::AskTestPointName(const std::string& preset)
         this, QStringLiteral("Test Point..."), false, QString::fromStdString(preset));
     if (!name) return std::nullopt;
     return name->toStdString();
+}
+
+std::optional<TDesignInput> TFChild::AskDesign()
+{
+    return RunWizard(this, main_.Library(), main_.Settings());
+}
+
+TDesignContext TFChild::DesignContext()
+{
+    TDesignContext context;
+    TLibrary& library = main_.Library();
+    context.rows = [&library] { return library.DesignCandidates(); };
+    context.idsCable = main_.Settings().idsCable;
+    QProgressBar* bar = main_.ProgressBar();
+    context.progress = [bar, steps = 0](int position, int maximum) mutable {
+        // The search calls this at every step: the window is brought up to date now and then,
+        // often enough to stay alive, seldom enough not to slow the search down.
+        if (++steps % kDesignStepsPerRefresh != 0) return true;
+        bar->setRange(0, maximum);
+        bar->setValue(position);
+        bar->setVisible(true);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return true;
+    };
+    context.drawAnyway = [this] {
+        const QString text = QString::fromUtf8(kNoSolutionTitle) + QLatin1Char('\n') +
+                             QString::fromUtf8(kDrawAnywayQuestion);
+        return Prompts().question(this, text, QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes;
+    };
+    return context;
 }
 
 void TFChild::RunSelectAction()

@@ -89,6 +89,8 @@ private:
     TRect DrawingArea() const override;
     std::optional<std::string> AskText() override;
     std::optional<std::string> AskTestPointName(const std::string& preset) override;
+    std::optional<TDesignInput> AskDesign() override;
+    TDesignContext DesignContext() override;
     void RunSelectAction() override;
 
     void BuildActions();
