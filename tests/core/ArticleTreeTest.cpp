@@ -113,6 +113,11 @@ TEST(ArticleTree, SearchGoesInTreeOrderAndMindsLetterCase)
         }
     }
     EXPECT_FALSE(TArticleTree().FindCode("12").has_value());
+
+    // Finding a placed component's article wants its code whole, not a part of it.
+    EXPECT_FALSE(tree.FindExactCode("PR").has_value());
+    EXPECT_EQ(tree.Article(tree.FindExactCode("PA 2").value()).ID, 6);
+    EXPECT_FALSE(tree.FindExactCode("pa 2").has_value());
 }
 
 TEST(ArticleTree, TheViewStartsOnTheFirstArticleOfGroupOneElseOnTheFirstRow)

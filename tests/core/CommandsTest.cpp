@@ -65,10 +65,12 @@ TEST_F(CommandsFixture, EachActionIsEnabledByItsRule)
         {kTagAlign, segment, true, false},  // a segment handle has no point to snap
         {kTagTestPoint, pin, false, true},
         {kTagTestPoint, body, true, false},
-        // Their dialogs are not built yet.
-        {kTagFind, body, true, false},
-        {kTagReplace, body, true, false},
-        {kTagProperty, none, true, false},
+        {kTagFind, body, false, true},
+        {kTagFind, segment, true, false},
+        {kTagFind, none, true, false},
+        {kTagReplace, segment, false, true},
+        {kTagReplace, none, true, false},
+        {kTagProperty, none, false, true},
         {kTagNone, body, true, false},
         {static_cast<TEditorTag>(3), body, true, false},
     };

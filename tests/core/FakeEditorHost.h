@@ -2,6 +2,7 @@
 // An editor host for tests: records what the editor asks of its window and answers the
 // dialogs from queues the test fills.
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,7 +33,20 @@ public:
     std::vector<std::pair<int, int>> pinSignals;  // ShowPinSignals (node, pin)
     int focusTaken = 0;
     std::vector<TPoint> contextMenus;
-    std::vector<THitInfo> edited;
+    std::vector<std::string> textAsked;                 // AskText's starting texts
+    std::vector<TPageValues> pagesAsked;
+    std::deque<std::optional<TPageValues>> pageAnswers;
+    std::vector<TPropertiesRequest> propertiesAsked;
+    std::deque<std::optional<TPropertiesAnswer>> propertiesAnswers;
+    std::vector<int> replacementsAsked;
+    std::deque<std::optional<TReplaceChoice>> replacementAnswers;
+    std::vector<std::vector<TXS>> sourcesAsked;
+    std::deque<std::optional<std::vector<TXS>>> sourceAnswers;
+    int projectEdits = 0;
+    std::vector<std::string> libraryFinds;
+    // The library the host answers from: articles' "N", cables' "Min" and "Max".
+    std::map<int, int> pinCounts;
+    std::map<int, TLengthBounds> lengthBounds;
     std::vector<std::string> testPointPresets;
     int selectActionRuns = 0;
     int designAsked = 0;
@@ -47,11 +61,48 @@ public:
     void ShowPinSignals(int node, int pin) override { pinSignals.emplace_back(node, pin); }
     void TakeFocus() override { ++focusTaken; }
     void OpenContextMenu(TPoint client) override { contextMenus.push_back(client); }
-    void EditElement(const THitInfo& hit) override { edited.push_back(hit); }
     std::string ClipboardText() override { return clipboard; }
     void SetClipboardText(const std::string& text) override { clipboard = text; }
     TRect DrawingArea() const override { return area; }
-    std::optional<std::string> AskText() override { return Next(textAnswers); }
+    std::optional<std::string> AskText(const std::string& text) override
+    {
+        textAsked.push_back(text);
+        return Next(textAnswers);
+    }
+    std::optional<TPageValues> AskPage(const TPageValues& values) override
+    {
+        pagesAsked.push_back(values);
+        return Next(pageAnswers);
+    }
+    std::optional<TPropertiesAnswer> AskProperties(const TPropertiesRequest& request) override
+    {
+        propertiesAsked.push_back(request);
+        return Next(propertiesAnswers);
+    }
+    std::optional<TReplaceChoice> AskReplacement(int article) override
+    {
+        replacementsAsked.push_back(article);
+        return Next(replacementAnswers);
+    }
+    std::optional<std::vector<TXS>> AskSources(const std::vector<TXS>& rows) override
+    {
+        sourcesAsked.push_back(rows);
+        return Next(sourceAnswers);
+    }
+    void EditProject() override { ++projectEdits; }
+    std::optional<int> ArticlePinCount(int article) override
+    {
+        const auto it = pinCounts.find(article);
+        if (it == pinCounts.end()) return std::nullopt;
+        return it->second;
+    }
+    std::optional<TLengthBounds> ArticleLengthBounds(int article) override
+    {
+        const auto it = lengthBounds.find(article);
+        if (it == lengthBounds.end()) return std::nullopt;
+        return it->second;
+    }
+    void FindInLibrary(const std::string& code) override { libraryFinds.push_back(code); }
     std::optional<std::string> AskTestPointName(const std::string& preset) override
     {
         testPointPresets.push_back(preset);
@@ -66,10 +117,11 @@ public:
     void RunSelectAction() override { ++selectActionRuns; }
 
 private:
-    static std::optional<std::string> Next(std::deque<std::optional<std::string>>& answers)
+    template <typename T>
+    static std::optional<T> Next(std::deque<std::optional<T>>& answers)
     {
         if (answers.empty()) return std::nullopt;
-        std::optional<std::string> a = answers.front();
+        std::optional<T> a = answers.front();
         answers.pop_front();
         return a;
     }

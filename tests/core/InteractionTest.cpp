@@ -414,11 +414,11 @@ TEST_F(InteractionTest, TheContextMenuOpensOnTheElementUnderTheRightClick)
 TEST_F(InteractionTest, ADoubleClickEditsTheElementPressed)
 {
     Add(kNodeText, 0, 0);
+    G().NodeAt(1)->Element().text = "Vano scala";
     Click(At(0, 0));
     editor.DoubleClick();
-    ASSERT_EQ(host.edited.size(), 1u);
-    EXPECT_EQ(host.edited[0], (THitInfo{1, 0, 0, -1}));
-    EXPECT_EQ(draw.ContextHit, host.edited[0]);
+    EXPECT_EQ(host.textAsked, std::vector<std::string>{"Vano scala"});
+    EXPECT_EQ(draw.ContextHit, (THitInfo{1, 0, 0, -1}));
 }
 
 TEST_F(InteractionTest, ADoubleClickOnAFreePinEditsItInsteadOfDrawingACable)
@@ -429,7 +429,9 @@ TEST_F(InteractionTest, ADoubleClickOnAFreePinEditsItInsteadOfDrawingACable)
     editor.DoubleClick();
     EXPECT_EQ(draw.mode, mSelect);
     EXPECT_FALSE(editor.Overlay().cable);
-    EXPECT_EQ(host.edited, std::vector<THitInfo>{(THitInfo{1, 2, 2, 3})});
+    // The pin's sources, not the component's properties.
+    EXPECT_EQ(host.sourcesAsked.size(), 1u);
+    EXPECT_TRUE(host.propertiesAsked.empty());
 }
 
 TEST_F(InteractionTest, HoverPanAndReleaseSetTheCursorAndThePosition)
@@ -651,10 +653,10 @@ TEST_F(InteractionTest, ANewCableTakesTheSettingsAndTheSnapshotPrecedesItsDialog
     struct TDialogHost : TFakeEditorHost {
         TDocument* document = nullptr;
         int entriesAtDialog = -1;
-        void EditElement(const THitInfo& hit) override
+        std::optional<TPropertiesAnswer> AskProperties(const TPropertiesRequest& request) override
         {
-            TFakeEditorHost::EditElement(hit);
             entriesAtDialog = document->History().Count();
+            return TFakeEditorHost::AskProperties(request);
         }
     } dialogHost;
     dialogHost.document = &document;
@@ -681,7 +683,9 @@ TEST_F(InteractionTest, ANewCableTakesTheSettingsAndTheSnapshotPrecedesItsDialog
     EXPECT_EQ(cable.points[0], (TPoint{0, 0}));
     EXPECT_EQ(cable.points[1], (TPoint{60, 90}));
     EXPECT_EQ(cable.points[2], (TPoint{200, 40}));
-    EXPECT_EQ(dialogHost.edited, std::vector<THitInfo>{(THitInfo{-1, 0, 0, -1})});
+    ASSERT_EQ(dialogHost.propertiesAsked.size(), 1u);
+    EXPECT_TRUE(dialogHost.propertiesAsked[0].cable);
+    EXPECT_EQ(dialogHost.propertiesAsked[0].length, 25.5);
     EXPECT_EQ(dialogHost.entriesAtDialog, entries + 1);
     EXPECT_EQ(document.History().Count(), entries + 1);
 }
@@ -854,7 +858,7 @@ TEST_F(InteractionTest, OnTheAnalysisPageHoveringListsPinSignalsOncePerPin)
     EXPECT_EQ(Selected(), std::vector<int>{1});
     editor.DoubleClick();
     Click(At(0, 0), kRight);
-    EXPECT_TRUE(host.edited.empty());
+    EXPECT_TRUE(host.textAsked.empty() && host.propertiesAsked.empty() && host.sourcesAsked.empty());
     EXPECT_TRUE(host.contextMenus.empty());
     // But zoom and pan work.
     editor.MouseWheel(120, 10, 10);

@@ -183,14 +183,15 @@ private Q_SLOTS:
             "Seleziona tutto", "Inverte selezione", "-", "Testo...", "Pagina", "Test point", "-",
             "Trova", "Sostituisci...", "Proprietà..."};
         QCOMPARE(shown, expected);
-        // Nothing selected, no context element: what needs one is disabled, and the dialogs
-        // not built yet stay disabled.
+        // Nothing selected, no context element: what needs one is disabled.
         child_->UpdateActions();
         QVERIFY(child_->Action("aSelectAll")->isEnabled());
         QVERIFY(child_->Action("aPaste")->isEnabled());
         QVERIFY(!child_->Action("aCut")->isEnabled());
         QVERIFY(!child_->Action("aRotateSx")->isEnabled());
-        QVERIFY(!child_->Action("aProperty")->isEnabled());
+        QVERIFY(child_->Action("aProperty")->isEnabled());
+        QVERIFY(!child_->Action("aFind")->isEnabled());
+        QVERIFY(!child_->Action("aReplace")->isEnabled());
     }
 
     // Ctrl+S rotates the selection while the drawing has the focus; Del deletes it.

@@ -180,7 +180,7 @@ void TEditor::CreateCable(const THitInfo& h, int article)
     host_.Repaint();
     // The snapshot comes first, so a cancelled properties dialog never loses the undo step.
     document_.PushHistory();
-    if (settings.edgeConfirm) host_.EditElement(THitInfo{-g.EdgeNumber(e), 0, 0, -1});
+    if (settings.edgeConfirm) EditElement(THitInfo{-g.EdgeNumber(e), 0, 0, -1});
 }
 
 // ---- Overlay -------------------------------------------------------------------------------

@@ -24,12 +24,6 @@ constexpr const char* kSplitCaption = "Dividi segmento";
 // Completes the reader's "non è un documento Cavora" for a paste.
 constexpr const char* kClipboardSubject = "Il testo degli appunti ";
 
-bool NotBuilt(TEditorTag tag)
-{
-    return std::find(std::begin(kEditorTagsNotBuilt), std::end(kEditorTagsNotBuilt), tag) !=
-           std::end(kEditorTagsNotBuilt);
-}
-
 // The point copy and paste measure from: the press point, or the middle of the visible
 // drawing when the window was never pressed (its press point is still the corner it starts
 // at) or the press lies outside the drawing, so that a paste always lands in view.
@@ -73,7 +67,6 @@ void DeleteLoneTestPoints(graph& g)
 
 bool TEditor::ActionEnabled(TEditorTag tag) const
 {
-    if (NotBuilt(tag)) return false;
     const THitInfo& context = CheckedContext(*this);
     const graph& g = document_.Graph();
     const bool selected = !g.selection.Empty();
@@ -137,6 +130,9 @@ void TEditor::Action(TEditorTag tag)
     case kTagMirrorX:
     case kTagMirrorY: RotateOrMirror(tag); break;
     case kTagAlign: AlignOne(); break;
+    case kTagFind: FindInLibrary(); break;
+    case kTagReplace: Replace(); break;
+    case kTagProperty: EditElement(ContextHit()); break;
     case kTagTestPoint: SetMode(kCommandTestPoint); break;
     case kTagPage: SetMode(kCommandPage); break;
     case kTagText: SetMode(kCommandText); break;
@@ -297,7 +293,7 @@ void TEditor::Delete()
 
 void TEditor::InsertText()
 {
-    const std::optional<std::string> text = host_.AskText();
+    const std::optional<std::string> text = host_.AskText(std::string());
     if (!text || text->empty()) return;
     const TPoint at = PressPoint();
     Graph().AddNode(std::make_unique<TGDNode>(kNodeText, at.x, at.y, 0, *text));

@@ -115,6 +115,15 @@ public:
     // are forgotten.
     void GraphReplaced();
 
+    // ---- Element dialogs ------------------------------------------------------------------
+    // Runs the dialog of the element the hit names (project data for none, the source editor
+    // for a free or source pin, the properties of a component or cable, the text, page or
+    // test-point dialog) and applies it; ends with an undo snapshot.
+    void EditElement(const THitInfo& hit);
+    // Replaces an article by another on the components or the cables, of the selection only
+    // or of the whole drawing; tells the user how many were replaced.
+    void ReplaceArticle(int oldArticle, int newArticle, bool components, bool selectionOnly);
+
     // ---- Library drag and drop -----------------------------------------------------------
     // Whether the drawing takes the article; a load shows kLoadRefusedMessage.
     bool DragOver(const TDraggedArticle& article);
@@ -160,6 +169,16 @@ private:
     void InsertPage();
     void InsertTestPoint();
     void Design();
+
+    // Element dialogs.
+    void EditSources(int node, int pin);
+    void EditCable(edge& e);
+    void EditComponent(node& v);
+    void EditText(node& v);
+    void EditPage(node& v);
+    void EditTestPoint(node& v);
+    void FindInLibrary();
+    void Replace();
     TPoint PressPoint() const;
     void Changed();  // repaint and record an undo snapshot
 

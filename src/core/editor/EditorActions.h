@@ -81,9 +81,6 @@ inline constexpr TEditorTag kContextMenu[] = {
 };
 inline constexpr std::string_view kAlignMenuCaption = "Allinea oggetto";
 
-// Commands whose dialogs are not built yet: they stay disabled whatever the rule says.
-inline constexpr TEditorTag kEditorTagsNotBuilt[] = {kTagFind, kTagReplace, kTagProperty};
-
 const TEditorAction* FindEditorAction(TEditorTag tag);
 
 }  // namespace cavora

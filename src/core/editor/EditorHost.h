@@ -1,14 +1,49 @@
 #pragma once
 // What the editor asks of the window that shows a drawing and of the program around it. The
 // desktop window implements it with Qt; the tests with a recorder.
+#include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "design/FibreDesign.h"
 #include "symbols/Canvas.h"
 #include "symbols/Draw.h"
 
 namespace cavora {
+
+// The page dialog "Pagina...": a print area's orientation, description, number and size.
+struct TPageValues {
+    bool portrait = true;   // "Verticale"; "Orizzontale" otherwise
+    std::string description;
+    int page = 1;           // "Pagina", from 1
+    int zoom = 3;           // "Zoom", 1 to 25: the page's size factor
+    bool operator==(const TPageValues&) const = default;
+};
+
+// The properties dialog opened on a component or a cable.
+struct TPropertiesRequest {
+    bool cable = false;
+    int article = 0;
+    double length = 0;                                       // a cable's
+    std::array<uint8_t, kRegulationGroups> regulation{};     // a component's settings
+};
+
+// What the properties dialog answers after "Ok".
+struct TPropertiesAnswer {
+    int article = 0;                                         // the article shown at "Ok"
+    bool articleFound = true;                                // false: the library lacks it
+    double length = 0;                                       // a cable's "Lunghezza"
+    std::array<uint8_t, kRegulationGroups> regulation{};     // the shown rows' values
+    std::array<bool, kRegulationGroups> regulationShown{};   // which rows the dialog showed
+};
+
+// The replace dialog's choice: the new article and, when the scope was offered, whether only
+// the selection is to change ("Selezione") rather than the whole document.
+struct TReplaceChoice {
+    int article = 0;
+    bool selectionOnly = true;
+};
 
 enum class TCursorShape {
     Arrow,
@@ -38,17 +73,33 @@ public:
     virtual void TakeFocus() = 0;
     // The window's context menu at a client point.
     virtual void OpenContextMenu(TPoint client) = 0;
-    // The element dialogs for what the hit names.
-    virtual void EditElement(const THitInfo& hit) = 0;
     virtual std::string ClipboardText() = 0;
     virtual void SetClipboardText(const std::string& text) = 0;
     // The drawing area of the window in client pixels.
     virtual TRect DrawingArea() const = 0;
-    // "Testo...": the text of a new text node; nothing when the dialog was cancelled.
-    virtual std::optional<std::string> AskText() = 0;
-    // "Test Point...": the name of a new test point, offered as `preset`; nothing when
+    // "Testo...": a text node's text, starting from `text`; nothing when the dialog was
     // cancelled.
+    virtual std::optional<std::string> AskText(const std::string& text) = 0;
+    // "Test Point...": a test point's name, starting from `preset`; nothing when cancelled.
     virtual std::optional<std::string> AskTestPointName(const std::string& preset) = 0;
+    // "Pagina...": a print area's values; nothing when cancelled.
+    virtual std::optional<TPageValues> AskPage(const TPageValues& values) = 0;
+    // The properties dialog "Proprietà..." of a component or a cable; nothing when cancelled.
+    virtual std::optional<TPropertiesAnswer> AskProperties(const TPropertiesRequest& request) = 0;
+    // The replace dialog "Sostituisci..." for an article; nothing when cancelled.
+    virtual std::optional<TReplaceChoice> AskReplacement(int article) = 0;
+    // The source editor of a pin: the signal rows the user typed there, starting from the
+    // pin's own; nothing when cancelled (or while the editor is not available).
+    virtual std::optional<std::vector<TXS>> AskSources(const std::vector<TXS>& rows) = 0;
+    // The project data dialog of the document (customer and description); it changes them
+    // itself on "Ok".
+    virtual void EditProject() = 0;
+    // The library's "N" of an article, and its "Min" and "Max" (a cable's length bounds);
+    // nothing when the library lacks the article.
+    virtual std::optional<int> ArticlePinCount(int article) = 0;
+    virtual std::optional<TLengthBounds> ArticleLengthBounds(int article) = 0;
+    // The library panel shows and focuses the article whose "CodeAlt" is `code`.
+    virtual void FindInLibrary(const std::string& code) = 0;
     // "Autocomposizione rete a fibra ottica...": the design dialog's values; nothing when it
     // was cancelled.
     virtual std::optional<TDesignInput> AskDesign() = 0;

@@ -195,7 +195,7 @@ void TEditor::DoubleClick()
     if (Connecting() && h.Element == draw_.DownHit.Element && h.Pin == draw_.DownHit.Pin)
         DiscardCable();
     draw_.ContextHit = h;
-    host_.EditElement(h);
+    EditElement(h);
 }
 
 // ---- View ----------------------------------------------------------------------------------

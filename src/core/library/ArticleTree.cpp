@@ -110,6 +110,13 @@ std::optional<int> TArticleTree::FindId(int id) const
     return std::nullopt;
 }
 
+std::optional<int> TArticleTree::FindExactCode(std::string_view code) const
+{
+    for (const int row : treeOrder_)
+        if (Article(row).CodeAlt == code) return row;
+    return std::nullopt;
+}
+
 std::optional<int> TArticleTree::FindCode(std::string_view text) const
 {
     for (const int row : treeOrder_)

@@ -37,6 +37,8 @@ public:
     std::optional<int> FindId(int id) const;
     // The first row in tree order whose CodeAlt holds the text, letter case counting.
     std::optional<int> FindCode(std::string_view text) const;
+    // The first row in tree order whose CodeAlt is the code itself.
+    std::optional<int> FindExactCode(std::string_view code) const;
     // Where collapsing or expanding the view puts the focus: the first row (by ID) under
     // group 1, or else the first row of the tree.
     std::optional<int> ViewStart() const;

@@ -24,6 +24,7 @@
 #include "ui/design/WizardDialog.h"
 #include "ui/editor/Cursors.h"
 #include "ui/library/ArticleDrag.h"
+#include "ui/library/LibraryPanel.h"
 #include "ui/symbols/QtCanvas.h"
 
 namespace cavora {
@@ -397,11 +398,6 @@ void TFChild::OpenContextMenu(TPoint client)
     contextMenu_->popup(mapToGlobal(QPoint(client.x, client.y)));
 }
 
-void TFChild::EditElement(const THitInfo&)
-{
-    // The element dialogs are not built yet: a double click opens nothing.
-}
-
 std::string TFChild::ClipboardText()
 {
     return QGuiApplication::clipboard()->text().toStdString();
@@ -414,20 +410,32 @@ void TFChild::SetClipboardText(const std::string& text)
 
 TRect TFChild::DrawingArea() const { return TRect{0, 0, width(), height()}; }
 
-std::optional<std::string> TFChild::AskText()
+std::optional<std::vector<TXS>> TFChild::AskSources(const std::vector<TXS>&)
 {
-    const std::optional<QString> text =
-        Prompts().inputText(this, QStringLiteral("Testo..."), true, QString());
-    if (!text) return std::nullopt;
-    return text->toStdString();
+    // The source editor is not built yet: a free pin opens nothing.
+    return std::nullopt;
 }
 
-std::optional<std::string> TFChild::AskTestPointName(const std::string& preset)
+void TFChild::EditProject()
 {
-    const std::optional<QString> name = Prompts().inputText(
-        this, QStringLiteral("Test Point..."), false, QString::fromStdString(preset));
-    if (!name) return std::nullopt;
-    return name->toStdString();
+    // Project data: opened from the main window once its dialog is built.
+}
+
+std::optional<int> TFChild::ArticlePinCount(int article)
+{
+    return main_.Library().PinCount(article);
+}
+
+std::optional<TLengthBounds> TFChild::ArticleLengthBounds(int article)
+{
+    return main_.Library().ArticleLengthBounds(article);
+}
+
+void TFChild::FindInLibrary(const std::string& code)
+{
+    main_.ShowSidePanelPage(kPageLibrary);
+    main_.LibraryPanel()->CollapseAll();
+    main_.LibraryPanel()->FocusArticleByCode(QString::fromStdString(code));
 }
 
 std::optional<TDesignInput> TFChild::AskDesign()

@@ -83,12 +83,21 @@ private:
     void ShowPinSignals(int node, int pin) override;
     void TakeFocus() override;
     void OpenContextMenu(TPoint client) override;
-    void EditElement(const THitInfo& hit) override;
     std::string ClipboardText() override;
     void SetClipboardText(const std::string& text) override;
     TRect DrawingArea() const override;
-    std::optional<std::string> AskText() override;
+    // The small dialogs of a text, a test point and a page (ChildElementDialogs.cpp).
+    std::optional<std::string> AskText(const std::string& text) override;
     std::optional<std::string> AskTestPointName(const std::string& preset) override;
+    std::optional<TPageValues> AskPage(const TPageValues& values) override;
+    // The properties and replace dialogs (ChildPropertyDialogs.cpp).
+    std::optional<TPropertiesAnswer> AskProperties(const TPropertiesRequest& request) override;
+    std::optional<TReplaceChoice> AskReplacement(int article) override;
+    std::optional<std::vector<TXS>> AskSources(const std::vector<TXS>& rows) override;
+    void EditProject() override;
+    std::optional<int> ArticlePinCount(int article) override;
+    std::optional<TLengthBounds> ArticleLengthBounds(int article) override;
+    void FindInLibrary(const std::string& code) override;
     std::optional<TDesignInput> AskDesign() override;
     TDesignContext DesignContext() override;
     void RunSelectAction() override;

@@ -161,6 +161,14 @@ bool TLibraryPanel::FocusArticle(int id)
     return true;
 }
 
+bool TLibraryPanel::FocusArticleByCode(const QString& code)
+{
+    const std::optional<int> row = model_->Tree().FindExactCode(code.toStdString());
+    if (!row) return false;
+    FocusRow(*row);
+    return true;
+}
+
 void TLibraryPanel::ShowArticleSheet()
 {
     const TArticle* article = CurrentArticle();

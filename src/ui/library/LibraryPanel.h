@@ -44,6 +44,8 @@ public:
     const TArticle* CurrentArticle() const;
     // Focuses the row of this ID, expanding what hides it; false when it is not shown.
     bool FocusArticle(int id);
+    // Focuses the first row in tree order whose code is `code`, opening its groups.
+    bool FocusArticleByCode(const QString& code);
 
     // "Proprietà...": the sheet of the focused article; nothing for a group or an empty tree.
     void ShowArticleSheet();
