@@ -10,6 +10,7 @@
 #include "ui/app/Prompts.h"
 #include "ui/editor/ChildWindow.h"
 #include "ui/library/ArticleDrag.h"
+#include "ui/library/LibraryPanel.h"
 
 #include <QAction>
 #include <QDir>
@@ -230,6 +231,23 @@ private Q_SLOTS:
         QCOMPARE(g.NodeAt(1)->Element().x, at.x);
         QCOMPARE(g.NodeAt(1)->Element().y, at.y);
         QVERIFY(main_->Action(QStringLiteral("aModeNone"))->isChecked());
+    }
+
+    // "Trova" shows the context component's article in the library panel, inside its
+    // collapsed groups.
+    void findTheArticleInTheLibrary()
+    {
+        Drop(kOutlet, QPoint(200, 200));
+        QTest::mouseClick(child_, Qt::RightButton, Qt::NoModifier, QPoint(200, 200));
+        child_->ContextMenu()->close();
+        main_->ShowSidePanelPage(kPageAnalysis);
+        QAction* find = child_->Action(QStringLiteral("aFind"));
+        child_->UpdateActions();
+        QVERIFY(find->isEnabled());
+        find->trigger();
+        QCOMPARE(main_->SidePanelPage(), int(kPageLibrary));
+        QVERIFY(main_->LibraryPanel()->CurrentArticle());
+        QCOMPARE(main_->LibraryPanel()->CurrentArticle()->ID, kOutlet.id);
     }
 
     // "Autocomposizione rete a fibra ottica..." draws the designed network at the last press
