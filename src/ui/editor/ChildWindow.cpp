@@ -384,12 +384,6 @@ void TFChild::Message(const std::string& text)
 
 int TFChild::SidePanelPage() const { return main_.SidePanelPage(); }
 
-void TFChild::ShowPinSignals(int, int)
-{
-    // The analysis page lists a pin's signals once its signal list is built; until then the
-    // page keeps showing the figures of the run.
-}
-
 void TFChild::TakeFocus() { setFocus(Qt::MouseFocusReason); }
 
 void TFChild::OpenContextMenu(TPoint client)
@@ -409,12 +403,6 @@ void TFChild::SetClipboardText(const std::string& text)
 }
 
 TRect TFChild::DrawingArea() const { return TRect{0, 0, width(), height()}; }
-
-std::optional<std::vector<TXS>> TFChild::AskSources(const std::vector<TXS>&)
-{
-    // The source editor is not built yet: a free pin opens nothing.
-    return std::nullopt;
-}
 
 void TFChild::EditProject()
 {

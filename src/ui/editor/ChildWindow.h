@@ -80,7 +80,9 @@ private:
     void SetPosition(const std::string& text) override;
     void Message(const std::string& text) override;
     int SidePanelPage() const override;
+    // The signals of a pin: the analysis page's list and the source editor (ChildSignals.cpp).
     void ShowPinSignals(int node, int pin) override;
+    std::optional<std::vector<TXS>> AskSources(const std::vector<TXS>& rows) override;
     void TakeFocus() override;
     void OpenContextMenu(TPoint client) override;
     std::string ClipboardText() override;
@@ -93,7 +95,6 @@ private:
     // The properties and replace dialogs (ChildPropertyDialogs.cpp).
     std::optional<TPropertiesAnswer> AskProperties(const TPropertiesRequest& request) override;
     std::optional<TReplaceChoice> AskReplacement(int article) override;
-    std::optional<std::vector<TXS>> AskSources(const std::vector<TXS>& rows) override;
     void EditProject() override;
     std::optional<int> ArticlePinCount(int article) override;
     std::optional<TLengthBounds> ArticleLengthBounds(int article) override;
