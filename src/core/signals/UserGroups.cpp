@@ -311,6 +311,11 @@ TUserGroupsLoadResult LoadUserGroups(const std::string& path, TUserGroups& group
 
 void SaveUserGroups(const std::string& path, const TUserGroups& groups)
 {
+    SaveUserGroups(path, groups, ::mkstemp);
+}
+
+void SaveUserGroups(const std::string& path, const TUserGroups& groups, TTempFileMaker makeTemp)
+{
     const TFileCheck existing = CheckFile(path);
     if (existing.kind == TFileKind::Foreign || existing.kind == TFileKind::Unreadable) {
         throw EUserGroupsForeignFile("Il file \"" + path +
@@ -323,7 +328,7 @@ void SaveUserGroups(const std::string& path, const TUserGroups& groups)
     if (!folder.empty()) fs::create_directories(folder, ec);
 
     std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    const int fd = makeTemp(temp.data());
     if (fd < 0) SaveFailed(path, std::strerror(errno));
     ::close(fd);
     try {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "library/Library.h"
+#include "model/TextFile.h"
 #include "signals/MeterImport.h"
 
 namespace cavora {
@@ -29,6 +30,7 @@ struct TUserGroup : TSignalGroup {
     bool operator==(const TUserGroup&) const = default;
 };
 
+// Pointers handed out (Find, Children) hold until the next change of the table.
 class TUserGroups {
 public:
     // In the order they were inserted (ascending ID).
@@ -96,5 +98,8 @@ public:
 // Writes the groups to a new file beside path and renames it over path. Throws
 // EUserGroupsSave (or EUserGroupsForeignFile) with an Italian message.
 void SaveUserGroups(const std::string& path, const TUserGroups& groups);
+// The same with the maker of the temporary file given (mkstemp by default), so that a folder
+// refusing new files can be met whatever rights the caller holds.
+void SaveUserGroups(const std::string& path, const TUserGroups& groups, TTempFileMaker makeTemp);
 
 }  // namespace cavora

@@ -1,0 +1,53 @@
+#!/bin/sh
+# cavora-cli import: the group a meter's channel list would add, as JSON and as a listing;
+# a list without measured channels; an unreadable file; the user's groups left alone.
+set -eu
+cli=$1 fixtures=$2 work=$3
+rm -rf "$work" && mkdir -p "$work"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$cli" library build "$fixtures/library" -o "$work/library.idb" > /dev/null
+lib="$work/library.idb"
+
+# Layout B then C, a kind B does not know, a comma and a minus in the numbers, a name in
+# Windows-1252, a channel the library lacks, and a last line without its line feed.
+HOME="$work/home" XDG_DATA_HOME="$work/data" \
+  "$cli" import "$fixtures/import/measures.txt" --library "$lib" --json > "$work/out.json"
+cat > "$work/want.json" <<'JSON'
+{"group": "Gruppo importato...", "emitters": [
+  {"name": "1 / E5", "channel": 2, "modulation": 1, "l": 56.3, "sn": 40},
+  {"name": "3 / 21", "channel": 4, "modulation": 3, "l": 45.2, "sn": -3.5},
+  {"name": "Città / X99", "channel": 0, "modulation": 3, "l": 58, "sn": 31}
+ ]}
+JSON
+cmp "$work/out.json" "$work/want.json" || fail "json: $(cat "$work/out.json")"
+[ ! -e "$work/home" ] && [ ! -e "$work/data" ] || fail "the user's groups were touched"
+
+"$cli" import "$fixtures/import/measures.txt" --library "$lib" > "$work/out.txt"
+grep -qx 'Gruppo importato...' "$work/out.txt" || fail "plain group"
+grep -q '^  3 / 21	canale 4	digitale	livello 45,2 dB	S/N -3,5 dB$' "$work/out.txt" \
+  || fail "plain emitter: $(cat "$work/out.txt")"
+grep -q 'Città / X99	canale sconosciuto' "$work/out.txt" || fail "plain unknown channel"
+
+# Nothing measured: no group, still a success.
+"$cli" import "$fixtures/import/no-channels.txt" --library "$lib" --json > "$work/none.json"
+[ "$(cat "$work/none.json")" = '{"group": null, "emitters": []}' ] \
+  || fail "no channels: $(cat "$work/none.json")"
+
+# Unreadable (missing, a folder) exits 2; bad usage 1.
+for args in "$work/manca.txt" "$work" "$fixtures/import/measures.txt --library $work/manca.idb"; do
+  set +e
+  # shellcheck disable=SC2086
+  "$cli" import $args > /dev/null 2>&1
+  status=$?
+  set -e
+  [ "$status" -eq 2 ] || fail "exit $status for $args"
+done
+set +e
+"$cli" import > /dev/null 2>&1
+status=$?
+"$cli" import "$fixtures/import/measures.txt" --rule 1 > /dev/null 2>&1
+status2=$?
+set -e
+[ "$status" -eq 1 ] && [ "$status2" -eq 1 ] || fail "usage exits $status $status2"
+echo ok

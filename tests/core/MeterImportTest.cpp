@@ -1,0 +1,195 @@
+// Meter channel lists: the three layouts by their header, the fields each takes, the number
+// and line reading.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "signals/MeterImport.h"
+
+namespace cavora {
+namespace {
+
+// A line of tab-separated fields ending in CR LF, as the meters write them.
+std::string Line(const std::vector<std::string>& fields, std::string_view end = "\r\n")
+{
+    std::string out;
+    for (size_t i = 0; i < fields.size(); ++i) out += (i ? "\t" : "") + fields[i];
+    return out + std::string(end);
+}
+
+const std::string kHeaderA = Line({"Prg", "Mode", "Ch", "Freq.            [MHz]",
+                                   "S.Rate        or        CH.BW.", "AU.FREQ [MHz]", "Pol",
+                                   "Level", "C/N", "BER", "MER", "x", "x", "x", "x", "x"});
+const std::string kHeaderB = Line({"POS", "TIPO", "FREQ", "CH", "TP", "LEV", "DCP", "CN", "BER",
+                                   "MER", "VA1", "VA2", "pVBER", "NM", "CSI"});
+const std::string kHeaderC = Line({"POS", "TIPO", "FREQ", "CH", "LEV", "DCP", "CN", "BER", "MER",
+                                   "VA1", "VA2", "pVBER", "NM", "CSI"});
+
+// Layout A: level in 7, S/N in 8, 16 fields.
+std::string DataA(const std::string& name, const std::string& kind, const std::string& ch,
+                  const std::string& level, const std::string& sn)
+{
+    return Line({name, kind, ch, "175.25", "6900", "0", "H", level, sn, "0", "0", "0", "0", "0",
+                 "0", "0"});
+}
+// Layout B: analogue level in 5, digital in 6, S/N in 7, 15 fields.
+std::string DataB(const std::string& name, const std::string& kind, const std::string& ch,
+                  const std::string& analogue, const std::string& digital, const std::string& sn)
+{
+    return Line({name, kind, "175.25", ch, "1", analogue, digital, sn, "0", "0", "0", "0", "0",
+                 "0", "0"});
+}
+// Layout C: analogue level in 4, digital in 5, S/N in 6, 14 fields.
+std::string DataC(const std::string& name, const std::string& kind, const std::string& ch,
+                  const std::string& analogue, const std::string& digital, const std::string& sn)
+{
+    return Line({name, kind, "175.25", ch, analogue, digital, sn, "0", "0", "0", "0", "0", "0",
+                 "0"});
+}
+
+TMeterImport Read(const std::string& bytes)
+{
+    static const std::map<std::string, int, std::less<>> kPlan = {{"E5", 2}, {"21", 4}, {"60", 6}};
+    return ReadMeterChannelList(bytes, [](std::string_view name) -> std::optional<int> {
+        const auto it = kPlan.find(name);
+        if (it == kPlan.end()) return std::nullopt;
+        return it->second;
+    });
+}
+
+TSignalGroup Emitter(std::string name, int channel, int modulation, double l, double sn)
+{
+    TSignalGroup e;
+    e.Name = std::move(name);
+    e.IDType = kSignalEmitterRow;
+    e.IDChannel = channel;
+    e.IDModulation = modulation;
+    e.L = l;
+    e.SN = sn;
+    return e;
+}
+
+TEST(MeterImport, LayoutBSkipsAnUnknownKind)
+{
+    const TMeterImport got = Read(kHeaderB + DataB("1", "AN TV", "E5", "56.3dBuV", "0", "40") +
+                                  DataB("2", "DVB-T", "21", "50", "51", "30"));
+    ASSERT_TRUE(got.groupName.has_value());
+    EXPECT_EQ(*got.groupName, "Gruppo importato...");
+    ASSERT_EQ(got.emitters.size(), 1u);
+    EXPECT_EQ(got.emitters[0], Emitter("1 / E5", 2, kImportModulationAnalogue, 56.3, 40));
+}
+
+TEST(MeterImport, EachHeaderSwitchesTheColumns)
+{
+    const TMeterImport got =
+        Read("Misure del 12/03\r\n" + DataC("0", "OFDM", "60", "1", "2", "3") +  // no layout yet
+             kHeaderB + DataB("1", "OFDM", "E5", "10", "61.5", "33") +
+             DataC("x", "OFDM", "E5", "1", "2", "3") +  // 14 fields under B
+             kHeaderC + DataC("2", "OFDM", "21", "70", "58", "31") +
+             DataC("3", "AN TV", "60", "72", "58", "44") +
+             DataB("y", "OFDM", "E5", "1", "2", "3"));  // 15 fields under C
+    const std::vector<TSignalGroup> want = {
+        Emitter("1 / E5", 2, kImportModulationDigital, 61.5, 33),
+        Emitter("2 / 21", 4, kImportModulationDigital, 58, 31),
+        Emitter("3 / 60", 6, kImportModulationAnalogue, 72, 44),
+    };
+    EXPECT_EQ(got.emitters, want);
+}
+
+TEST(MeterImport, LayoutAHeaderQuotesWithTheRightQuotationMark)
+{
+    const std::string data = DataA("7", "COFDM", "E5", "48.7", "29.1") +
+                             DataA("8", "AN.TV", "S99", "66", "47") +
+                             DataA("9", "AN TV", "E5", "1", "2");  // B's word is not A's
+    const TMeterImport got = Read(kHeaderA + data);
+    const std::vector<TSignalGroup> want = {
+        Emitter("7 / E5", 2, kImportModulationDigital, 48.7, 29.1),
+        Emitter("8 / S99", 0, kImportModulationAnalogue, 66, 47),
+    };
+    EXPECT_EQ(got.emitters, want);
+
+    // Without the blanks the fields are not quoted, and the header is not A's.
+    const std::string unquoted =
+        Line({"Prg", "Mode", "Ch", "Freq.[MHz]", "S.Rate", "AU.FREQ", "Pol", "Level", "C/N",
+              "BER", "MER", "x", "x", "x", "x", "x"});
+    EXPECT_TRUE(Read(unquoted + data).emitters.empty());
+}
+
+TEST(MeterImport, JoinQuotesAndDoublesTheQuoteByte)
+{
+    EXPECT_EQ(JoinMeterHeader({"a", "b c", "d;e", "f\x92g", "", "h\x01"}),
+              "a;\x92" "b c\x92;\x92" "d;e\x92;\x92" "f\x92\x92g\x92;;\x92h\x01\x92");
+}
+
+TEST(MeterImport, LevelFieldFollowsTheKindInLayoutC)
+{
+    const TMeterImport got = Read(kHeaderC + DataC("1", "OFDM", "E5", "70", "55.5", "30") +
+                                  DataC("2", "AN TV", "E5", "70", "55.5", "30"));
+    ASSERT_EQ(got.emitters.size(), 2u);
+    EXPECT_EQ(got.emitters[0].L, 55.5);
+    EXPECT_EQ(got.emitters[1].L, 70);
+}
+
+TEST(MeterImport, NumberReading)
+{
+    const struct {
+        const char* field;
+        double want;
+    } cases[] = {
+        {"56.3dBuV", 56.3}, {"40", 40},     {"", 0},        {"dB", 0},       {"1.2.3", 1.2},
+        {"-3.5", -3.5},     {"45,2", 45.2}, {"45,2.7", 45.2}, {"1.5,2", 1.5}, {"12,", 12},
+        {".5", 0.5},        {"-", 0},       {"+3", 0},      {"3-4", 3},      {"- 3", 0},
+    };
+    for (const auto& c : cases) {
+        const double got = ReadMeterNumber(c.field);
+        EXPECT_EQ(got, c.want) << '"' << c.field << '"';
+    }
+    EXPECT_FALSE(std::signbit(ReadMeterNumber("-0.0")));
+}
+
+TEST(MeterImport, LastLineWithoutLineFeedIsImported)
+{
+    std::string last = DataC("2", "OFDM", "21", "0", "-3,5", "45,2");
+    last.resize(last.size() - 2);
+    const TMeterImport got = Read(kHeaderC + DataC("1", "OFDM", "E5", "0", "50", "30") + last);
+    ASSERT_EQ(got.emitters.size(), 2u);
+    EXPECT_EQ(got.emitters[1], Emitter("2 / 21", 4, kImportModulationDigital, -3.5, 45.2));
+}
+
+TEST(MeterImport, LineReadingRules)
+{
+    const std::string one = DataC("1", "OFDM", "E5", "0", "50", "30");
+    const std::string lfOnly = one.substr(0, one.size() - 2) + "\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        size_t want;
+    } cases[] = {
+        {"LF alone ends lines", kHeaderC + lfOnly + lfOnly, 2},
+        {"blanks trimmed", kHeaderC + Line({" 1 ", " OFDM\x01", "x", "E5", "0", "50", "30", "0",
+                                            "0", "0", "0", "0", "0", "0"}), 1},
+        {"kind with other case", kHeaderC + DataC("1", "ofdm", "E5", "0", "50", "30"), 0},
+        {"NUL stops", kHeaderC + one + std::string(1, '\0') + one, 1},
+        {"0xFF stops", kHeaderC + one + "\xFF" + one, 1},
+        {"field of 1023", kHeaderC + one + std::string(1023, 'x') + "\r\n" + one, 2},
+        {"field of 1024 stops", kHeaderC + one + std::string(1024, 'x') + "\r\n" + one, 1},
+        {"nothing measured", kHeaderC + "\r\n\r\n", 0},
+        {"empty file", "", 0},
+    };
+    for (const auto& c : cases) {
+        const TMeterImport got = Read(c.bytes);
+        EXPECT_EQ(got.emitters.size(), c.want) << c.what;
+        EXPECT_EQ(got.groupName.has_value(), c.want > 0) << c.what;
+    }
+}
+
+TEST(MeterImport, NamesComeFromWindows1252)
+{
+    const TMeterImport got = Read(kHeaderC + DataC("Citt\xE0", "OFDM", "E5", "0", "50", "30"));
+    ASSERT_EQ(got.emitters.size(), 1u);
+    EXPECT_EQ(got.emitters[0].Name, "Citt\xC3\xA0 / E5");
+}
+
+}  // namespace
+}  // namespace cavora
