@@ -172,8 +172,9 @@ TEST(MeterImport, LineReadingRules)
         {"kind with other case", kHeaderC + DataC("1", "ofdm", "E5", "0", "50", "30"), 0},
         {"NUL stops", kHeaderC + one + std::string(1, '\0') + one, 1},
         {"0xFF stops", kHeaderC + one + "\xFF" + one, 1},
-        {"field of 1023", kHeaderC + one + std::string(1023, 'x') + "\r\n" + one, 2},
-        {"field of 1024 stops", kHeaderC + one + std::string(1024, 'x') + "\r\n" + one, 1},
+        {"field of 1023", kHeaderC + one + std::string(1023, 'x') + "\n" + one, 2},
+        {"field of 1024 stops", kHeaderC + one + std::string(1024, 'x') + "\n" + one, 1},
+        {"a CR counts in the field", kHeaderC + one + std::string(1023, 'x') + "\r\n" + one, 1},
         {"nothing measured", kHeaderC + "\r\n\r\n", 0},
         {"empty file", "", 0},
     };
