@@ -50,6 +50,10 @@ TEST(UserGroups, InsertsFollowTheFocusedRow)
     EXPECT_EQ(groups.Find(sibling)->IDParent, group);
     ASSERT_EQ(groups.Children(group).size(), 2u);
     EXPECT_EQ(groups.Children(group)[1]->ID, sibling);
+
+    const std::vector<TSignalGroup> tree = groups.SignalGroups();
+    ASSERT_EQ(tree.size(), 4u);
+    EXPECT_EQ(tree[1], static_cast<const TSignalGroup&>(*groups.Find(emitter)));
 }
 
 TEST(UserGroups, NewIdIsOneAboveTheHighest)

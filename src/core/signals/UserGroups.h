@@ -46,8 +46,8 @@ public:
     int Insert(TUserGroup row);
     // Replaces the row with the same ID; false when there is none.
     bool Update(const TUserGroup& row);
-    // Removes the row and every row under it, which would otherwise hang under nothing;
-    // returns how many went.
+    // Removes the row and every row under it, as deleting a group in the tree means; returns
+    // how many went.
     int Delete(int id);
     // Replaces the whole table, as read from the file.
     void Assign(std::vector<TUserGroup> rows) { rows_ = std::move(rows); }
