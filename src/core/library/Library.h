@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "library/LibraryQuery.h"
 #include "library/Sqlite.h"
 
 namespace cavora {
@@ -257,6 +258,12 @@ public:
     std::vector<TSignalGroup> SignalGroups();                 // by ID
     std::vector<TChannel> Channels();                         // by Sort, then F
     std::vector<TModulation> Modulations();                   // by ID
+
+    // ---- Queries composed at run time (the lists of the data-bound controls) -------------
+    // Every row of one query (LibraryQuery.cpp). Throws EQueryRefused for a statement other
+    // than SELECT, which never runs, and ESqlError when the text does not compile or the
+    // library is closed.
+    std::vector<TQueryRow> QueryRows(std::string_view sql);
 
     // ---- Shared symbols: the only table the program writes ------------------------------
     std::vector<TSharedSymbol> SharedSymbols();               // by IDs

@@ -260,6 +260,18 @@ void TSqlStatement::Run()
 
 int TSqlStatement::ColumnCount() const { return sqlite3_column_count(stmt_); }
 
+bool TSqlStatement::IsReadOnly() const { return sqlite3_stmt_readonly(stmt_) != 0; }
+
+TSqlArg TSqlStatement::Value(int column) const
+{
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_NULL: return std::monostate{};
+    case SQLITE_INTEGER: return Int64(column);
+    case SQLITE_FLOAT: return Real(column);
+    default: return Text(column);
+    }
+}
+
 int TSqlStatement::Column(std::string_view name) const
 {
     const int n = ColumnCount();

@@ -123,6 +123,10 @@ public:
     void Run();
 
     int ColumnCount() const;
+    // True when running it cannot change the database: a query rather than a write.
+    bool IsReadOnly() const;
+    // A cell as SQLite holds it: Null, an integer, a real, or text (a blob as its bytes).
+    TSqlArg Value(int column) const;
     // Column position by name, without regard to case; -1 when absent.
     int Column(std::string_view name) const;
     bool IsNull(int column) const;
