@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "RecordingCanvas.h"
 #include "app/Settings.h"
 #include "symbols/Draw.h"
+#include "symbols/SymbolSource.h"
 #include "symbols/Symbols.h"
 
 using namespace cavora;
@@ -437,4 +440,158 @@ TEST(TDraw, StartsWithTheDocumentedState)
     // Without a canvas nothing is drawn and nothing fails.
     draw.DrawSymbol(Bytes({1, 0, 0, 0, 0, 8, 3, 0, 0}), 0, "L", 0, 0);
     draw.DrawCenteredText("x", 0, 0);
+}
+
+// ---- What a symbol leaves behind, and symbols read once a paint -----------------------------
+
+namespace {
+
+// The pen position a canvas is left with: the last point moved or drawn to.
+std::optional<TPoint> LastPosition(const TRecordingCanvas& canvas)
+{
+    for (auto it = canvas.records.rbegin(); it != canvas.records.rend(); ++it) {
+        if (it->op == TOp::MoveTo || it->op == TOp::LineTo) return it->points[0];
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+TEST(SymbolEffect, LeavesTheCanvasAsDrawingTheSymbolDoes)
+{
+    TSettings settings;
+    TMemorySymbols symbols;
+    symbols.AddShared(1, "<pen color='5' style='2' width='3'/><moveto x='1'/><lineto y='2'/>");
+    symbols.AddShared(2, "<brush color='9' style='4'/><symbol x='1' id='2'/>");  // draws itself
+    symbols.AddShared(3, "<pad x='1'/>");
+    const char* const texts[] = {
+        "",
+        "<rectangle rx='2'/><ellipse rx='1'/><text value='A'/>",  // leaves nothing
+        "<pad/><pad x='1'/><lineto x='3' y='-1'/>",
+        "<pad/><pen color='100' style='3' width='2'/><brush color='7' style='6'/>",
+        "<pen width='4'/><pad/>",                                   // the pad has the last word
+        "<grid value='3'/><moveto x='2' y='5'/><grid value='7'/><rectangle/>",
+        "<pad/><symbol x='2' y='-3' id='1'/><brush color='1'/>",   // nested, then its own
+        "<symbol x='4' id='1'/><pen color='2'/>",                   // the outer pen comes last
+        "<symbol id='2'/>",
+        "<moveto x='1'/><symbol x='-5' y='5' id='3'/>",
+        "<symbol id='9'/><symbol/>",                                // missing or none
+    };
+    const struct { int flags; double zoom; } views[] = {{0, 1}, {1, 2.5}, {0x23, 0.3}, {2, 12}};
+    // Two different states before the symbol, so that what it leaves alone shows.
+    const TPen pens[] = {{0x123456, TPenStyle::DashDot, 7, TPenMode::Copy},
+                         {kColorBlue, TPenStyle::Clear, 0, TPenMode::Copy}};
+    const TBrush brushes[] = {{0x654321, TBrushStyle::Cross}, {kColorWhite, TBrushStyle::Clear}};
+    for (const char* text : texts) {
+        symbols.AddArticle(1, text);
+        for (const auto& view : views) {
+            for (int before = 0; before < 2; ++before) {
+                SCOPED_TRACE(std::string(text) + " flags " + std::to_string(view.flags) +
+                             " state " + std::to_string(before));
+                const auto run = [&](bool draw) {
+                    TRecordingCanvas canvas;
+                    TDraw d(&canvas, settings, &symbols);
+                    d.zoom = view.zoom;
+                    d.scroll = {-7, 11};
+                    canvas.pen = pens[before];
+                    canvas.brush = brushes[before];
+                    canvas.MoveTo(-99, -99);
+                    const std::string code = ArticleSymbol(&symbols, 1, view.flags);
+                    if (draw)
+                        d.DrawSymbol(code, view.flags, "L", 37, -21);
+                    else
+                        d.ApplySymbolEffect(d.SymbolEffect(code, view.flags), 37, -21);
+                    return std::tuple(canvas.pen, canvas.brush, LastPosition(canvas));
+                };
+                EXPECT_EQ(run(false), run(true));
+            }
+        }
+    }
+}
+
+TEST(SymbolCache, ReadsEachArticleOnceAnOrientationAndGivesWhatArticleSymbolGives)
+{
+    struct TCountingSymbols : TMemorySymbols {
+        int articleReads = 0;
+        int sharedReads = 0;
+        int nameReads = 0;
+        std::optional<std::string> ArticleSchema(int id) override
+        {
+            ++articleReads;
+            return TMemorySymbols::ArticleSchema(id);
+        }
+        std::optional<std::string> SharedSchema(int ids) override
+        {
+            ++sharedReads;
+            return TMemorySymbols::SharedSchema(ids);
+        }
+        std::optional<std::string> ArticleName(int id) override
+        {
+            ++nameReads;
+            return TMemorySymbols::ArticleName(id);
+        }
+    } symbols;
+    symbols.AddArticle(1, "<pad x='2' y='1'/><lineto x='3'/><symbol x='1' id='4'/>", "AMP");
+    symbols.AddShared(4, "<moveto x='1' y='2'/>");
+    TSymbolCache cache(&symbols);
+    for (int round = 0; round < 3; ++round) {
+        for (const int flags : {0, 1, 0x22}) {
+            EXPECT_EQ(cache.Article(1, flags), ArticleSymbol(&symbols, 1, flags));
+            EXPECT_EQ(cache.Shared(4, flags), SharedSymbol(&symbols, 4, flags));
+        }
+        EXPECT_EQ(cache.Name(1), std::optional<std::string>("AMP"));
+        EXPECT_EQ(cache.Name(2), std::nullopt);
+        EXPECT_EQ(cache.Article(2, 0), Bytes({0}));
+    }
+    EXPECT_NE(cache.Article(1, 0), cache.Article(1, 1));
+    // Read through the cache once per orientation (the comparisons above read directly).
+    EXPECT_EQ(symbols.articleReads, 3 * 3 + 3 + 1);
+    EXPECT_EQ(symbols.sharedReads, 3 * 3 + 3);
+    EXPECT_EQ(symbols.nameReads, 2);
+
+    // A drawing through a cache draws what it draws without one, nested symbols included.
+    TSettings settings;
+    TRecordingCanvas direct, cached;
+    TDraw a(&direct, settings, &symbols);
+    TDraw b(&cached, settings, &symbols);
+    b.SetSymbolCache(&cache);
+    std::string holder;
+    a.DrawSymbol(a.Article(1, 1, holder), 1, "AMP", 10, 20);
+    b.DrawSymbol(b.Article(1, 1, holder), 1, "AMP", 10, 20);
+    ASSERT_EQ(direct.records.size(), cached.records.size());
+    for (size_t i = 0; i < direct.records.size(); ++i) {
+        EXPECT_EQ(direct.records[i].points, cached.records[i].points) << i;
+    }
+    EXPECT_EQ(LastPosition(direct), TPoint(-6, 4));  // the nested moveto, turned
+}
+
+TEST_F(DrawFixture, PolylineForAnAreaLeavesOutTheHandlesOutsideItButNotTheirPen)
+{
+    draw.zoom = 2;
+    const TPoint points[] = {{0, 0}, {10, 0}, {10, 10}, {40, 10}, {40, 40}};
+    const struct { TRect area; size_t handles; } cases[] = {
+        {{0, 0, 100, 100}, 3},
+        {{13, -7, 14, -6}, 1},  // a pixel at the corner of the first handle's reach
+        {{14, 8, 26, 12}, 0},   // between the first two handles
+        {{70, 0, 100, 30}, 1},
+        {{200, 200, 300, 300}, 0},
+    };
+    for (const auto& c : cases) {
+        canvas.records.clear();
+        canvas.pen = TPen{kColorRed, TPenStyle::Dot, 4};
+        draw.DrawPolyline(5, points, c.area);
+        ASSERT_FALSE(canvas.records.empty());
+        EXPECT_EQ(canvas.records[0].op, TOp::Polyline);
+        const auto handles = canvas.Of(TOp::Rectangle);
+        EXPECT_EQ(handles.size(), c.handles);
+        for (const TRecord& h : handles) {
+            const TPoint centre{(h.rect.left + h.rect.right) / 2, (h.rect.top + h.rect.bottom) / 2};
+            const TRect box = draw.VertexHandleBox(centre.x, centre.y);
+            EXPECT_LE(box.left, h.rect.left - 1);
+            EXPECT_GE(box.right, h.rect.right + 1);
+            EXPECT_LE(box.top, h.rect.top - 1);
+            EXPECT_GE(box.bottom, h.rect.bottom + 1);
+        }
+        EXPECT_EQ(canvas.pen, (TPen{kColorRed, TPenStyle::Solid, 1}));
+    }
 }

@@ -17,6 +17,9 @@ namespace cavora {
 namespace {
 
 constexpr TColor kPadDefaultColor = kColorGray;
+// Pads and vertex handles are outlined one pixel wide, and leave the pen so.
+constexpr int kPadPenWidth = 1;
+constexpr int kHandlePenWidth = 1;
 // Offset of pin 1's opcode: right after the six-byte pad header.
 constexpr size_t kFirstPadOffset = 6;
 
@@ -187,7 +190,12 @@ void TDraw::UpdateFont()
 {
     if (!canvas_) return;
     canvas_->font.face = settings_.fontName;
-    canvas_->font.height = TruncToInt(settings_.fontSize * zoom);
+    canvas_->font.height = FontHeight();
+}
+
+int TDraw::FontHeight() const
+{
+    return TruncToInt(settings_.fontSize * zoom);
 }
 
 TPoint TDraw::WorldToScreen(int x, int y) const
@@ -229,14 +237,52 @@ void TDraw::DrawLine(int x1, int y1, int x2, int y2)
 
 void TDraw::DrawPolyline(int count, const TPoint* points)
 {
+    DrawPolylineIn(count, points, nullptr);
+}
+
+void TDraw::DrawPolyline(int count, const TPoint* points, const TRect& area)
+{
+    DrawPolylineIn(count, points, &area);
+}
+
+void TDraw::DrawPolylineIn(int count, const TPoint* points, const TRect* area)
+{
     if (!canvas_ || !points) return;
     count = std::clamp(count, 0, kMaxCablePoints);
-    std::vector<TPoint> screen;
-    screen.reserve(static_cast<size_t>(count));
+    std::vector<TPoint>& screen = screenPoints_;
+    screen.clear();
     for (int i = 0; i < count; ++i) screen.push_back(WorldToScreen(points[i].x, points[i].y));
     canvas_->Polyline(screen);
     if (!vertexHandles) return;
-    for (int i = 1; i < count - 1; ++i) DrawVertexHandle(screen[i].x, screen[i].y);
+    for (int i = 1; i < count - 1; ++i) {
+        if (area) {
+            const TRect box = VertexHandleBox(screen[i].x, screen[i].y);
+            if (box.right <= area->left || area->right <= box.left || box.bottom <= area->top ||
+                area->bottom <= box.top)
+                continue;
+        }
+        DrawVertexHandle(screen[i].x, screen[i].y);
+    }
+    ApplyPolylineEffect(count);
+}
+
+TRect TDraw::VertexHandleBox(int sx, int sy) const
+{
+    // The square's half-size, and its outline one pixel wide.
+    const long long c = std::abs(static_cast<long long>(TruncToInt(3 * zoom))) + 1;
+    const auto clamp = [](long long v) {
+        return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
+    };
+    return {clamp(sx - c), clamp(sy - c), clamp(sx + c + 1), clamp(sy + c + 1)};
+}
+
+void TDraw::ApplyPolylineEffect(int count)
+{
+    if (!canvas_ || !vertexHandles || std::clamp(count, 0, kMaxCablePoints) < 3) return;
+    // What the handles leave.
+    canvas_->pen.style = TPenStyle::Solid;
+    canvas_->pen.width = kHandlePenWidth;
 }
 
 void TDraw::DrawVertexHandle(int sx, int sy)
@@ -247,7 +293,7 @@ void TDraw::DrawVertexHandle(int sx, int sy)
     const TBrush brush = canvas_->brush;
     canvas_->pen.style = TPenStyle::Solid;
     canvas_->pen.color = kColorWhite;
-    canvas_->pen.width = 1;
+    canvas_->pen.width = kHandlePenWidth;
     canvas_->brush = TBrush{kColorBlack, TBrushStyle::Solid};
     canvas_->Rectangle(sx - c, sy - c, sx + c, sy + c);
     canvas_->pen.color = penColor;
@@ -289,13 +335,100 @@ void TDraw::DrawSymbol(std::string_view code, int flags, const std::string& labe
     DrawSymbolAt(code, flags, label, x, y, 0);
 }
 
+int TDraw::PenWidth(int width) const
+{
+    return zoom > 10 ? width * 10 : TruncToInt(width * zoom);
+}
+
+std::string_view TDraw::Article(int id, int flags, std::string& holder) const
+{
+    if (symbolCache_) return symbolCache_->Article(id, flags);
+    holder = ArticleSymbol(symbols_, id, flags);
+    return holder;
+}
+
+std::string_view TDraw::Shared(int ids, int flags, std::string& holder) const
+{
+    if (symbolCache_) return symbolCache_->Shared(ids, flags);
+    holder = SharedSymbol(symbols_, ids, flags);
+    return holder;
+}
+
+TSymbolEffect TDraw::SymbolEffect(std::string_view code, int flags) const
+{
+    TSymbolEffect effect;
+    AddSymbolEffect(effect, code, flags, TPoint{}, 0);
+    return effect;
+}
+
+// Walks the code as DrawSymbolAt does, keeping only what each command leaves in the canvas.
+void TDraw::AddSymbolEffect(TSymbolEffect& effect, std::string_view code, int flags,
+                            TPoint origin, int depth) const
+{
+    int g = 8;
+    size_t pos = 0;
+    const auto world = [&](size_t at) {
+        return TPoint{origin.x + SymbolSignedByte(code, at) * g,
+                      origin.y + SymbolSignedByte(code, at + 1) * g};
+    };
+    while (const int length = SymbolCommandLength(code, pos)) {
+        const unsigned char op = static_cast<unsigned char>(code[pos]);
+        switch (op) {
+        case kOpPadHeader: g = SymbolSignedByte(code, pos + 5); break;
+        case kOpGrid: g = SymbolSignedByte(code, pos + 1); break;
+        case kOpMoveTo:
+        case kOpLineTo: effect.position = world(pos + 1); break;
+        case kOpRectangle:
+        case kOpEllipse:
+        case kOpText: break;
+        case kOpPen:
+            effect.penColor = SignExtendedColor(SymbolSignedByte(code, pos + 1));
+            effect.penStyle = PenStyleFromByte(SymbolUnsignedByte(code, pos + 2));
+            effect.width = TSymbolEffect::TWidth::Pen;
+            effect.penWidth = SymbolSignedByte(code, pos + 3);
+            break;
+        case kOpBrush:
+            effect.brushColor = SignExtendedColor(SymbolSignedByte(code, pos + 1));
+            effect.brushStyle = BrushStyleFromByte(SymbolUnsignedByte(code, pos + 2));
+            break;
+        case kOpSymbol: {
+            const int id = SymbolSignedByte(code, pos + 3);
+            if (id != 0 && depth < kMaxSymbolDepth) {
+                std::string holder;
+                AddSymbolEffect(effect, Shared(id, flags, holder), flags, world(pos + 1),
+                                depth + 1);
+            }
+            break;
+        }
+        default: effect.width = TSymbolEffect::TWidth::Pad; break;  // the pads
+        }
+        pos += static_cast<size_t>(length);
+    }
+}
+
+void TDraw::ApplySymbolEffect(const TSymbolEffect& effect, int x, int y)
+{
+    if (!canvas_) return;
+    Canvas& c = *canvas_;
+    if (effect.penColor) c.pen.color = *effect.penColor;
+    if (effect.penStyle) c.pen.style = *effect.penStyle;
+    if (effect.width == TSymbolEffect::TWidth::Pen) c.pen.width = PenWidth(effect.penWidth);
+    if (effect.width == TSymbolEffect::TWidth::Pad) c.pen.width = kPadPenWidth;
+    if (effect.brushColor) c.brush.color = *effect.brushColor;
+    if (effect.brushStyle) c.brush.style = *effect.brushStyle;
+    if (effect.position) {
+        const TPoint s = WorldToScreen(x + effect.position->x, y + effect.position->y);
+        c.MoveTo(s.x, s.y);
+    }
+}
+
 void TDraw::DrawPad(unsigned char opcode, int sx, int sy, int padIndex)
 {
     const int h = TruncToInt(6 * zoom);
     const int d = TruncToInt(4 * zoom);
     const TColor penColor = canvas_->pen.color;
     const TColor brushColor = canvas_->brush.color;
-    canvas_->pen.width = 1;
+    canvas_->pen.width = kPadPenWidth;
     canvas_->pen.color = kColorWhite;
     canvas_->brush.color = padColor ? padColor(padIndex) : kPadDefaultColor;
     if (opcode == kOpPad2)
@@ -354,8 +487,7 @@ void TDraw::DrawSymbolAt(std::string_view code, int flags, const std::string& la
         case kOpPen: {
             canvas_->pen.color = SignExtendedColor(SymbolSignedByte(code, pos + 1));
             canvas_->pen.style = PenStyleFromByte(SymbolUnsignedByte(code, pos + 2));
-            const int width = SymbolSignedByte(code, pos + 3);
-            canvas_->pen.width = zoom > 10 ? width * 10 : TruncToInt(width * zoom);
+            canvas_->pen.width = PenWidth(SymbolSignedByte(code, pos + 3));
             break;
         }
         case kOpBrush:
@@ -373,7 +505,8 @@ void TDraw::DrawSymbolAt(std::string_view code, int flags, const std::string& la
         case kOpSymbol: {
             const int id = SymbolSignedByte(code, pos + 3);
             if (id != 0 && depth < kMaxSymbolDepth) {
-                const std::string nested = SharedSymbol(symbols_, id, flags);
+                std::string holder;
+                const std::string_view nested = Shared(id, flags, holder);
                 const TPoint w = world(pos + 1);
                 DrawSymbolAt(nested, flags, std::string(), w.x, w.y, depth + 1);
             }

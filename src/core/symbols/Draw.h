@@ -6,8 +6,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/Elements.h"
 #include "symbols/Canvas.h"
@@ -16,6 +18,7 @@ namespace cavora {
 
 struct TSettings;
 class ISymbolSource;
+class TSymbolCache;
 
 // The editor's hit record: element number, grip, pin number and pad code.
 struct THitInfo {
@@ -58,6 +61,21 @@ std::string SharedSymbol(ISymbolSource* source, int ids, int flags);
 // pad there.
 TPoint PadOffset(std::string_view code, int pin);
 
+// The canvas state that drawing a symbol leaves behind, whatever it found: the last pen,
+// brush and pen position the symbol itself sets (nested symbols included). Painting only a
+// part of the window applies it for a component it does not draw, so that what is drawn after
+// finds the canvas as a paint of the whole window leaves it.
+struct TSymbolEffect {
+    enum class TWidth { Kept, Pen, Pad };  // pads draw with width 1 and leave it
+    std::optional<TColor> penColor;
+    std::optional<TPenStyle> penStyle;
+    TWidth width = TWidth::Kept;
+    int penWidth = 0;  // the pen command's width byte, when width is Pen
+    std::optional<TColor> brushColor;
+    std::optional<TBrushStyle> brushStyle;
+    std::optional<TPoint> position;  // world offset from the reference point
+};
+
 class TDraw {
 public:
     // The settings are read live (the options dialog changes them); the symbol source may be
@@ -73,6 +91,7 @@ public:
 
     // Font face FontName, height trunc(FontSize x zoom); called after every zoom change.
     void UpdateFont();
+    int FontHeight() const;
 
     TPoint WorldToScreen(int x, int y) const;
     TPoint ScreenToWorld(int sx, int sy) const;
@@ -84,8 +103,15 @@ public:
     void DrawLine(int x1, int y1, int x2, int y2);
     // World points (at most 32); handles on the interior points when the switch is on.
     void DrawPolyline(int count, const TPoint* points);
+    // The same for a paint of only the area (screen pixels): the handles that lie wholly
+    // outside it are not drawn, though the canvas is left as drawing them leaves it.
+    void DrawPolyline(int count, const TPoint* points, const TRect& area);
+    // Leaves the canvas as DrawPolyline of that many points would, without drawing.
+    void ApplyPolylineEffect(int count);
     // Screen pixels.
     void DrawVertexHandle(int sx, int sy);
+    // The pixels DrawVertexHandle at (sx, sy) can cover.
+    TRect VertexHandleBox(int sx, int sy) const;
     // Centred on a world point, on a solid background.
     void DrawCenteredText(const std::string& text, int x, int y);
     // Screen pixels; drawn in NotXor so a second call erases the first.
@@ -94,6 +120,19 @@ public:
     // Draws an oriented code with its reference point at world (x, y). flags are the ones
     // the code was oriented with; label is written beside the first pad (Node_Label).
     void DrawSymbol(std::string_view code, int flags, const std::string& label, int x, int y);
+    // What DrawSymbol of that code leaves in the canvas, and leaving it without drawing.
+    TSymbolEffect SymbolEffect(std::string_view code, int flags) const;
+    void ApplySymbolEffect(const TSymbolEffect& effect, int x, int y);
+
+    // Pen width in pixels of a width given at zoom 1: ten times over from zoom 10 on.
+    int PenWidth(int width) const;
+
+    // Symbols come from this cache while it is set (one paint), else from the source anew.
+    // The cache must read the same source.
+    void SetSymbolCache(TSymbolCache* cache) { symbolCache_ = cache; }
+    TSymbolCache* SymbolCache() const { return symbolCache_; }
+    // As ArticleSymbol, through the cache when one is set; `holder` keeps the code otherwise.
+    std::string_view Article(int id, int flags, std::string& holder) const;
 
     TPadColorCallback padColor;
     bool ortho = false;           // straighten the last segment of new cables
@@ -113,12 +152,19 @@ public:
 private:
     void DrawSymbolAt(std::string_view code, int flags, const std::string& label, int x0, int y0,
                       int depth);
+    void DrawPolylineIn(int count, const TPoint* points, const TRect* area);
+    void AddSymbolEffect(TSymbolEffect& effect, std::string_view code, int flags, TPoint origin,
+                         int depth) const;
+    // As SharedSymbol, through the cache when one is set; `holder` keeps the code otherwise.
+    std::string_view Shared(int ids, int flags, std::string& holder) const;
     void DrawPad(unsigned char opcode, int sx, int sy, int padIndex);
     void DrawTextCentredAt(const std::string& text, int sx, int sy);
 
     Canvas* canvas_ = nullptr;
     const TSettings& settings_;
     ISymbolSource* symbols_ = nullptr;
+    TSymbolCache* symbolCache_ = nullptr;
+    std::vector<TPoint> screenPoints_;  // DrawPolyline's, kept to spare an allocation a cable
 };
 
 }  // namespace cavora
