@@ -4,13 +4,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "RecordingCanvas.h"
 #include "app/Settings.h"
+#include "editor/PaintBounds.h"
 #include "editor/Painter.h"
 #include "model/DocumentText.h"
 #include "model/Graph.h"
+#include "text/NumberFormat.h"
 
 using namespace cavora;
 using namespace cavora::test;
@@ -539,4 +543,323 @@ TEST_F(PainterFixture, ZoomAllLeavesTheViewWhenThereIsNothingToFit)
     ZoomAll(draw, g, nullptr, TRect{0, 0, 0, 0});      // no area
     EXPECT_EQ(draw.zoom, 2.0);
     EXPECT_EQ(draw.scroll, (TPoint{7, 7}));
+}
+
+// ---- Painting a part of the window ------------------------------------------------------------
+
+namespace {
+
+// A drawing primitive as recorded, a line with the point it starts from.
+struct TPainted {
+    TRecord record;
+    TPoint from;
+};
+
+std::vector<TPainted> Painted(const TRecordingCanvas& canvas)
+{
+    std::vector<TPainted> out;
+    TPoint position;
+    for (const TRecord& r : canvas.records) {
+        if (r.op == TOp::MoveTo) {
+            position = r.points[0];
+            continue;
+        }
+        if (r.op == TOp::Clip) continue;
+        out.push_back({r, r.op == TOp::LineTo ? position : TPoint{}});
+        if (r.op == TOp::LineTo) position = r.points[0];
+    }
+    return out;
+}
+
+// The pixels a primitive can paint: its figure and half its pen.
+TRect Footprint(const TPainted& p)
+{
+    const TRecord& r = p.record;
+    const int reach = r.pen.style == TPenStyle::Clear ? 0 : std::max(r.pen.width, 0) / 2;
+    const auto box = [](int x1, int y1, int x2, int y2, int by) {
+        return TRect{std::min(x1, x2) - by, std::min(y1, y2) - by, std::max(x1, x2) + by,
+                     std::max(y1, y2) + by};
+    };
+    switch (r.op) {
+    case TOp::LineTo: {
+        const TPoint a = p.from, b = r.points[0];
+        return box(a.x, a.y, b.x + (b.x >= a.x), b.y + (b.y >= a.y), reach + 1);
+    }
+    case TOp::Polyline: {
+        TRect out;
+        for (const TPoint& q : r.points)
+            out = UniteRects(out,
+                             TRect{q.x - reach, q.y - reach, q.x + reach + 1, q.y + reach + 1});
+        return out;
+    }
+    case TOp::Rectangle:
+    case TOp::Ellipse: return box(r.rect.left, r.rect.top, r.rect.right, r.rect.bottom, reach);
+    case TOp::FillRect:
+    case TOp::TextBox: return r.rect;
+    case TOp::TextOut: {
+        TRecordingCanvas measure;
+        measure.font = r.font;
+        const TSize s = measure.TextExtent(r.text);
+        return {r.points[0].x, r.points[0].y, r.points[0].x + s.cx, r.points[0].y + s.cy};
+    }
+    default: return {};
+    }
+}
+
+bool Meets(const TRect& a, const TRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Whether a line from a to b, widened by reach, crosses the rectangle: its box meets it and
+// the corners of the widened rectangle do not all lie on one side of the line.
+bool SegmentMeets(TPoint a, TPoint b, int reach, const TRect& r)
+{
+    const TRect box{std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach,
+                    std::max(a.x, b.x) + reach + 1, std::max(a.y, b.y) + reach + 1};
+    if (!Meets(box, r)) return false;
+    const long long dx = b.x - a.x, dy = b.y - a.y;
+    int sides = 0;
+    for (const TPoint c :
+         {TPoint{r.left - reach, r.top - reach}, TPoint{r.right + reach, r.top - reach},
+          TPoint{r.left - reach, r.bottom + reach}, TPoint{r.right + reach, r.bottom + reach}}) {
+        const long long cross = dx * (c.y - a.y) - dy * (c.x - a.x);
+        sides |= cross > 0 ? 1 : cross < 0 ? 2 : 3;
+    }
+    return sides == 3;
+}
+
+// Whether a primitive paints into the rectangle; lines are followed along their length.
+bool PaintsInto(const TPainted& p, const TRect& dirty)
+{
+    const TRecord& r = p.record;
+    const int reach = std::max(r.pen.width, 0) / 2 + 1;
+    if (r.op == TOp::LineTo) return SegmentMeets(p.from, r.points[0], reach, dirty);
+    if (r.op == TOp::Polyline) {
+        for (size_t i = 0; i + 1 < r.points.size(); ++i)
+            if (SegmentMeets(r.points[i], r.points[i + 1], reach, dirty)) return true;
+        return r.points.size() == 1 && Meets(Footprint(p), dirty);
+    }
+    return Meets(Footprint(p), dirty);
+}
+
+auto Key(const TPainted& p)
+{
+    const TRecord& r = p.record;
+    return std::tuple(r.op, r.points, p.from.x, p.from.y, r.rect.left, r.rect.top, r.rect.right,
+                      r.rect.bottom, r.text, r.pen.color, r.pen.style, r.pen.width, r.pen.mode,
+                      r.brush.color, r.brush.style, r.font.face, r.font.height);
+}
+
+// The primitives that paint into the rectangle, in order.
+std::vector<decltype(Key(std::declval<TPainted>()))> Into(const TRecordingCanvas& canvas,
+                                                        const TRect& dirty)
+{
+    std::vector<decltype(Key(std::declval<TPainted>()))> out;
+    for (const TPainted& p : Painted(canvas))
+        if (PaintsInto(p, dirty)) out.push_back(Key(p));
+    return out;
+}
+
+struct PartialPaintFixture : PainterFixture {
+    // Paints on a fresh canvas that starts from the same state every time.
+    TRecordingCanvas PaintOn(const TRect& dirty, int width = 600, int height = 400)
+    {
+        TRecordingCanvas c;
+        c.MoveTo(-5, -5);
+        c.records.clear();
+        draw.SetCanvas(&c);
+        TPaintOptions options;
+        options.width = width;
+        options.height = height;
+        options.dirty = dirty;
+        FormPaint(draw, g, options);
+        draw.SetCanvas(&canvas);
+        return c;
+    }
+
+    // Symbols that lean on what the one before left: a line from wherever the pen was, a
+    // rectangle with the brush and pen width in force; wide pens; nested symbols that set
+    // pens and brushes; every kind of pad; texts.
+    void AddArticles()
+    {
+        symbols.AddShared(1, "<pen color='9' style='1' width='5'/><lineto x='4' y='-4'/>"
+                             "<brush color='100' style='2'/>");
+        symbols.AddArticle(1, "<pad x='-2'/><pad x='2' type='1'/><pen color='3' width='2'/>"
+                              "<moveto x='-2'/><lineto x='2' y='1'/><brush color='5' style='6'/>"
+                              "<ellipse rx='1'/><text y='2' value='T1'/>", "AMP");
+        symbols.AddArticle(2, "<lineto x='3' y='3'/><rectangle x='1' rx='1' ry='2'/><pad/>", "");
+        symbols.AddArticle(3, "<pad/><symbol x='2' id='1'/><pad x='-3' type='2'/>"
+                              "<pad y='3' type='sk'/><rectangle rx='2'/>", "DIV-3");
+        symbols.AddArticle(4, "<pen width='12'/><moveto/><lineto x='6'/><text x='3' value='W'/>",
+                           "LARGO");
+        symbols.AddArticle(5, "", "VUOTO");  // draws nothing, has a name
+    }
+
+    // Components of every article and orientation, some selected or overloaded, a missing
+    // article, a page, a text and a test point, joined by cables with bends and labels.
+    void BuildDrawing()
+    {
+        AddArticles();
+        settings.edgeLabel = true;
+        settings.cable = 200;
+        std::vector<node*> parts;
+        const int flags[] = {0, 1, 2, 3, 0x21, 0x12, 0x33};
+        for (int i = 0; i < 24; ++i) {
+            const int article = i == 17 ? 9 : 1 + i % 5;
+            node* v = AddComponent(article, 40 + (i % 6) * 90, 30 + (i / 6) * 85, flags[i % 7],
+                                   {0, 1, -1, 0});
+            if (i % 5 == 2) g.selection.Add(v);
+            if (i == 8) v->Element().overload = 1;
+            parts.push_back(v);
+        }
+        node* page = AddNode(kNodePage, 10, 10, 2);
+        page->Element().q = 1;
+        page->Element().SetR(0);
+        AddNode(kNodeText, 300, 200, 0, "Scala A\r\nterzo piano");
+        node* tp = AddNode(kNodeTestPoint, 480, 330, 0, "TP_1");
+        for (int i = 0; i + 1 < 24; i += 2) {
+            const int to = (i * 7 + 5) % 24;
+            edge* e = AddCable(parts[static_cast<size_t>(i)], 1 + i % 2,
+                               parts[static_cast<size_t>(to)], 1,
+                               {{0, 0}, {parts[static_cast<size_t>(to)]->Element().x, 20 + i * 9},
+                                {0, 0}},
+                               i * 3.25 + 0.5, i % 3 ? 200 : 201);
+            e->Element().penWidth = 1 + i % 4;
+        }
+        AddCable(parts[3], 1, tp, 0, {{0, 0}, {0, 0}});
+    }
+};
+
+}  // namespace
+
+TEST_F(PartialPaintFixture, PaintingAPartDrawsInItWhatPaintingAllDraws)
+{
+    BuildDrawing();
+    settings.grid = true;
+    const struct { double zoom; TPoint scroll; bool lines; } views[] = {
+        {1, {0, 0}, true},
+        {0.6, {-40, 25}, false},
+        {2.2, {150, 90}, true},
+        {0.25, {-200, -150}, true},
+    };
+    for (const auto& view : views) {
+        SCOPED_TRACE(view.zoom);
+        draw.zoom = view.zoom;
+        draw.scroll = view.scroll;
+        settings.gridLine = view.lines;
+        const TRecordingCanvas full = PaintOn(TRect{});
+        std::vector<TRect> dirties;
+        for (int y = -10; y < 400; y += 31)
+            for (int x = -10; x < 600; x += 43) dirties.push_back({x, y, x + 37, y + 23});
+        dirties.push_back({100, 50, 400, 300});
+        dirties.push_back({0, 0, 1, 400});
+        dirties.push_back({599, 0, 600, 400});
+        for (const TRect& dirty : dirties) {
+            const TRecordingCanvas part = PaintOn(dirty);
+            ASSERT_FALSE(part.records.empty());
+            EXPECT_EQ(part.records.front().op, TOp::Clip);
+            EXPECT_EQ(part.records.front().rect, dirty);
+            EXPECT_TRUE(Into(part, dirty) == Into(full, dirty))
+                << dirty.left << "," << dirty.top << ": " << Into(part, dirty).size() << " of "
+                << Into(full, dirty).size();
+            // What is drawn after the drawing (the window's overlays) finds the same canvas.
+            EXPECT_EQ(part.pen, full.pen);
+            EXPECT_EQ(part.brush, full.brush);
+            EXPECT_LE(Painted(part).size(), Painted(full).size());
+        }
+    }
+}
+
+TEST_F(PartialPaintFixture, WhatTheBoundsSayIsNeverLeftOut)
+{
+    AddArticles();
+    settings.edgeLabel = true;
+    const double zooms[] = {1, 0.4, 3.7};
+    for (const double zoom : zooms) {
+        draw.zoom = zoom;
+        draw.scroll = {-13, 7};
+        const auto check = [&](const TRect& bounds, const char* what) {
+            ASSERT_GT(bounds.Width(), 0) << what;
+            // One pixel inside each side of the bounds.
+            const TRect strips[] = {
+                {bounds.left, bounds.top, bounds.left + 1, bounds.bottom},
+                {bounds.right - 1, bounds.top, bounds.right, bounds.bottom},
+                {bounds.left, bounds.top, bounds.right, bounds.top + 1},
+                {bounds.left, bounds.bottom - 1, bounds.right, bounds.bottom},
+            };
+            for (const TRect& strip : strips) {
+                EXPECT_FALSE(Painted(PaintOn(strip)).empty())
+                    << what << " zoom " << zoom << " strip " << strip.left << "," << strip.top;
+            }
+        };
+        for (const int article : {1, 2, 3, 4}) {
+            for (const int flags : {0, 1, 2, 0x23}) {
+                g.Clear();
+                node* v = AddComponent(article, 120, -40, flags, {0, 0});
+                check(NodeScreenBounds(draw, g, *v), "component");
+            }
+        }
+        for (const int width : {1, 6}) {
+            for (const bool label : {false, true}) {
+                g.Clear();
+                settings.edgeLabel = label;
+                node* a = AddComponent(5, 0, 0);
+                node* b = AddComponent(5, 300, 160);
+                edge* e = AddCable(a, 1, b, 1, {{0, 0}, {40, 90}, {250, 100}, {0, 0}}, 1234.5);
+                e->Element().penWidth = width;
+                check(EdgeScreenBounds(draw, *e), "cable");
+            }
+        }
+    }
+}
+
+TEST_F(PartialPaintFixture, WhatLiesOutsideIsLeftOutButCablesAreStillFitted)
+{
+    AddArticles();
+    node* a = AddComponent(1, 50, 50, 0, {0, 0});
+    node* b = AddComponent(4, 200, 120, 1, {0, 0, 0});
+    edge* e = AddCable(a, 2, b, 1, {{0, 0}, {200, 50}, {0, 0}}, 7);
+    const TRecordingCanvas part = PaintOn(TRect{400, 300, 450, 350});
+    EXPECT_TRUE(Painted(part).empty());
+    // The cable's ends still follow its pins, as after painting it.
+    b->Element().x += 40;
+    PaintOn(TRect{400, 300, 450, 350});
+    EXPECT_EQ(e->Element().points[2], PinPosition(draw, b->Element(), 1));
+}
+
+TEST_F(PartialPaintFixture, ALargeSelectionDotsExactlyTheSelectedComponents)
+{
+    symbols.AddArticle(1, "<moveto/><lineto x='1'/>");
+    std::vector<node*> parts;
+    for (int i = 0; i < 60; ++i) {
+        parts.push_back(AddComponent(1, i * 20, 0));
+        if (i % 3 == 0) g.selection.Add(parts.back());
+    }
+    const TRecordingCanvas c = PaintOn(TRect{});
+    const auto lines = c.Of(TOp::LineTo);
+    ASSERT_EQ(lines.size(), parts.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].pen.style, i % 3 == 0 ? TPenStyle::Dot : TPenStyle::Solid) << i;
+}
+
+TEST_F(PartialPaintFixture, EachPaintReadsTheSymbolsAsTheyAreThen)
+{
+    symbols.AddArticle(1, "<moveto/><lineto x='1'/>");
+    AddComponent(1, 0, 0);
+    AddComponent(1, 0, 40, 1);
+    EXPECT_EQ(PaintOn(TRect{}).Of(TOp::LineTo).size(), 2u);
+    // The symbol editor writes the library between two paints.
+    symbols.AddArticle(1, "<moveto/><lineto x='1'/><lineto y='1'/>");
+    EXPECT_EQ(PaintOn(TRect{}).Of(TOp::LineTo).size(), 4u);
+}
+
+TEST(LengthLabel, TheLongestLengthTextFitsTheCountedLength)
+{
+    const double lengths[] = {-1.23456789012345e-300, -0.0000123456789012345, -123456789012345.0,
+                              -1.5e20, 1e308, -1e-5};
+    for (const double l : lengths) {
+        EXPECT_LE(FormatReal(l).size(), kLongestLengthLabel) << FormatReal(l);
+    }
+    EXPECT_EQ(FormatReal(-1.23456789012345e-300).size(), kLongestLengthLabel);
 }

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 
 #include "app/Settings.h"
+#include "editor/PaintBounds.h"
 #include "symbols/SymbolSource.h"
 #include "text/NumberFormat.h"
 
@@ -70,21 +74,40 @@ void DrawUnknownComponent(TDraw& draw, const TGDNode& n)
     draw.DrawCenteredText(kUnknownArticleLabel, n.x, n.y);
 }
 
-void DrawComponent(TDraw& draw, const TGDNode& n)
+// The label of a component whose article has no name.
+const std::string& NoLabel()
+{
+    static const std::string label = "?";
+    return label;
+}
+
+// With culling, a component wholly outside the dirty rectangle is not drawn; the canvas is
+// left as drawing it would have left it.
+void DrawComponent(TDraw& draw, const TGDNode& n, TPaintCulling* culling)
 {
     Canvas& c = *draw.GetCanvas();
     c.pen.color = n.overload != 0 ? kOverloadColor : kComponentColor;
     if (TSchematicPainter* painter = TSchematicPainter::Of(draw)) painter->component = &n;
     ISymbolSource* symbols = draw.Symbols();
-    const std::optional<std::string> name = symbols ? symbols->ArticleName(n.id) : std::nullopt;
-    if (symbols && !name) {
+    std::optional<std::string> readName;
+    const std::optional<std::string>* name = &readName;
+    if (TSymbolCache* cache = draw.SymbolCache())
+        name = &cache->Name(n.id);
+    else if (symbols)
+        readName = symbols->ArticleName(n.id);
+    if (symbols && !*name) {
         DrawUnknownComponent(draw, n);
         return;
     }
-    const std::string code = ArticleSymbol(symbols, n.id, n.r());
-    std::string label;
-    if (name) label = *name;
-    if (label.empty()) label = "?";
+    std::string holder;
+    const std::string_view code = draw.Article(n.id, n.r(), holder);
+    const std::string& label = *name && !(*name)->empty() ? **name : NoLabel();
+    if (culling) {
+        if (const TSymbolEffect* skipped = culling->SkippedSymbol(n, code, label)) {
+            draw.ApplySymbolEffect(*skipped, n.x, n.y);
+            return;
+        }
+    }
     draw.DrawSymbol(code, n.r(), label, n.x, n.y);
 }
 
@@ -120,6 +143,133 @@ void DrawTestPoint(TDraw& draw, const TGDNode& n)
     c.DrawTextBox(box, n.text);
 }
 
+// The symbols of one paint come from one cache, unless the caller's paint has set one.
+class TSymbolCacheScope {
+public:
+    explicit TSymbolCacheScope(TDraw& draw) : draw_(draw)
+    {
+        if (draw.SymbolCache()) return;
+        cache_.emplace(draw.Symbols());
+        draw.SetSymbolCache(&*cache_);
+    }
+    ~TSymbolCacheScope()
+    {
+        if (cache_) draw_.SetSymbolCache(nullptr);
+    }
+    TSymbolCacheScope(const TSymbolCacheScope&) = delete;
+    TSymbolCacheScope& operator=(const TSymbolCacheScope&) = delete;
+
+private:
+    TDraw& draw_;
+    std::optional<TSymbolCache> cache_;
+};
+
+bool HasDirty(const TPaintOptions& options)
+{
+    return options.dirty.right > options.dirty.left && options.dirty.bottom > options.dirty.top;
+}
+
+// A paint of part of the window draws nothing outside it; the clip stays for what the window
+// draws over the drawing afterwards.
+void ClipToDirty(Canvas& canvas, const TPaintOptions& options)
+{
+    if (HasDirty(options)) canvas.SetClip(&options.dirty);
+}
+
+// Which nodes are selected, answered without a walk through the selection for each node: a
+// drawing with everything selected would otherwise paint in quadratic time.
+class TSelectedNodes {
+public:
+    explicit TSelectedNodes(const graph& g) : g_(g)
+    {
+        if (g.selection.Count() > kShortSelection)
+            set_.insert(g.selection.begin(), g.selection.end());
+    }
+    bool Contains(const node& v) const
+    {
+        return set_.empty() ? g_.selection.Contains(&v) : set_.count(&v) != 0;
+    }
+
+private:
+    static constexpr int kShortSelection = 16;
+    const graph& g_;
+    std::unordered_set<const node*> set_;
+};
+
+void PaintNode(TDraw& draw, bool selected, node& v, TPaintCulling* culling)
+{
+    Canvas* canvas = draw.GetCanvas();
+    if (!canvas) return;
+    const TGDNode& n = v.Element();
+    // The dotted pen is the only mark of a selected node.
+    canvas->pen.style = selected ? TPenStyle::Dot : TPenStyle::Solid;
+    // Only components are left out of a partial paint: the other kinds are few, and drawing
+    // them whole keeps the canvas as a full paint leaves it.
+    switch (n.type) {
+    case kNodeComponent: DrawComponent(draw, n, culling); break;
+    case kNodeText: {
+        const TRect box = TextBlock(draw, n);
+        canvas->DrawTextBox(box, n.text);
+        break;
+    }
+    case kNodePage:
+        if (draw.pageFrames) DrawPage(draw, n);
+        break;
+    case kNodeTestPoint:
+        if (draw.Settings().tp) DrawTestPoint(draw, n);
+        break;
+    default: break;  // part-list entries are never drawn
+    }
+}
+
+void PaintEdge(TDraw& draw, edge& e, bool straighten, const TPaintCulling* culling,
+               TLengthLabel& labels)
+{
+    TGDEdge& cable = e.Element();
+    const TSettings& settings = draw.Settings();
+    Canvas* canvas = draw.GetCanvas();
+    if (canvas) {
+        canvas->pen.mode = TPenMode::Copy;
+        canvas->pen.style = TPenStyle::Solid;
+        canvas->pen.width = draw.PenWidth(cable.penWidth);
+    }
+    Prepare(draw, e);
+
+    const int count = std::clamp(cable.pointCount, 2, kMaxCablePoints);
+    if (straighten && draw.ortho && count > 2) {
+        TPoint& p = cable.points[static_cast<size_t>(count - 2)];
+        const TPoint& l = cable.points[static_cast<size_t>(count - 1)];
+        const long long dx = std::abs(static_cast<long long>(l.x) - p.x);
+        const long long dy = std::abs(static_cast<long long>(l.y) - p.y);
+        if (dy > dx)
+            p.x = l.x;
+        else
+            p.y = l.y;
+    }
+    if (!canvas) return;
+
+    const bool link = cable.IsTestPointLink();
+    if (link && !settings.tp) return;
+    if (link)
+        canvas->pen.color = SettingColor(settings.edgeColorTP);
+    else
+        canvas->pen.color = SettingColor(cable.id == settings.cable ? settings.edgeColorStd
+                                                                    : settings.edgeColorAlt);
+    const TCableVisibility visible =
+        culling ? culling->VisibleCable(e, labels) : TCableVisibility{true, true};
+    if (!visible.line)
+        draw.ApplyPolylineEffect(count);
+    else if (culling)
+        draw.DrawPolyline(count, cable.points.data(), culling->Dirty());
+    else
+        draw.DrawPolyline(count, cable.points.data());
+    if (visible.label && !link && settings.edgeLabel) {
+        const TPoint m = TDraw::Midpoint(cable.points[0].x, cable.points[0].y, cable.points[1].x,
+                                         cable.points[1].y);
+        draw.DrawCenteredText(labels.Of(cable.length), m.x, m.y);
+    }
+}
+
 }  // namespace
 
 // ---- TSchematicPainter -------------------------------------------------------------------
@@ -149,6 +299,7 @@ TColor TSchematicPainter::PadColor(int padIndex) const
 
 void FormPaint(TDraw& draw, graph& g, const TPaintOptions& options)
 {
+    const TSymbolCacheScope symbols(draw);
     DrawGrid(draw, options);
     DrawAll(draw, g, options);
 }
@@ -157,8 +308,19 @@ void DrawAll(TDraw& draw, graph& g, const TPaintOptions& options)
 {
     if (TSchematicPainter* painter = TSchematicPainter::Of(draw))
         painter->sidePanelPage = options.sidePanelPage;
-    for (int i = 1; i <= g.NodeCount(); ++i) DrawNode(draw, g, *g.NodeAt(i));
-    for (int i = 1; i <= g.EdgeCount(); ++i) DrawEdge(draw, *g.EdgeAt(i), false);
+    const TSymbolCacheScope symbols(draw);
+    Canvas* canvas = draw.GetCanvas();
+    if (canvas) ClipToDirty(*canvas, options);
+    std::optional<TPaintCulling> culling;
+    if (canvas && HasDirty(options)) culling.emplace(draw, options.dirty);
+    TPaintCulling* cull = culling ? &*culling : nullptr;
+    const TSelectedNodes selected(g);
+    for (int i = 1; i <= g.NodeCount(); ++i) {
+        node& v = *g.NodeAt(i);
+        PaintNode(draw, selected.Contains(v), v, cull);
+    }
+    TLengthLabel labels;
+    for (int i = 1; i <= g.EdgeCount(); ++i) PaintEdge(draw, *g.EdgeAt(i), false, cull, labels);
 }
 
 void DrawGrid(TDraw& draw, const TPaintOptions& options)
@@ -186,9 +348,20 @@ void DrawGrid(TDraw& draw, const TPaintOptions& options)
     y0 -= y0 % b;
 
     Canvas& cv = *canvas;
+    ClipToDirty(cv, options);
     cv.pen.style = TPenStyle::Solid;
     const auto screen = [&](long long x, long long y) {
         return draw.WorldToScreen(static_cast<int>(x), static_cast<int>(y));
+    };
+    // A line outside the dirty rectangle only moves the pen to where drawing it would leave
+    // it.
+    const bool partial = HasDirty(options);
+    const auto line = [&](TPoint a, TPoint e) {
+        cv.MoveTo(a.x, a.y);
+        if (!partial || RectsMeet(SegmentBox(a, e, cv.pen.width), options.dirty))
+            cv.LineTo(e.x, e.y);
+        else
+            cv.MoveTo(e.x, e.y);
     };
     if (settings.gridLine) {
         cv.pen.width = 1;
@@ -197,17 +370,11 @@ void DrawGrid(TDraw& draw, const TPaintOptions& options)
         };
         for (long long x = x0; x < x1; x += b) {
             cv.pen.color = colour(x);
-            const TPoint a = screen(x, y0);
-            const TPoint e = screen(x, y1);
-            cv.MoveTo(a.x, a.y);
-            cv.LineTo(e.x, e.y);
+            line(screen(x, y0), screen(x, y1));
         }
         for (long long y = y0; y < y1; y += b) {
             cv.pen.color = colour(y);
-            const TPoint a = screen(x0, y);
-            const TPoint e = screen(x1, y);
-            cv.MoveTo(a.x, a.y);
-            cv.LineTo(e.x, e.y);
+            line(screen(x0, y), screen(x1, y));
         }
     } else {
         cv.pen.width = 3;
@@ -215,8 +382,7 @@ void DrawGrid(TDraw& draw, const TPaintOptions& options)
             for (long long y = y0; y < y1; y += b) {
                 cv.pen.color = x % c == 0 && y % c == 0 ? kGridMajorColor : kGridMinorColor;
                 const TPoint s = screen(x, y);
-                cv.MoveTo(s.x, s.y);
-                cv.LineTo(s.x, s.y);
+                line(s, s);
             }
         }
     }
@@ -224,34 +390,15 @@ void DrawGrid(TDraw& draw, const TPaintOptions& options)
 
 void DrawNode(TDraw& draw, const graph& g, node& v)
 {
-    Canvas* canvas = draw.GetCanvas();
-    if (!canvas) return;
-    const TGDNode& n = v.Element();
-    // The dotted pen is the only mark of a selected node.
-    canvas->pen.style = g.selection.Contains(&v) ? TPenStyle::Dot : TPenStyle::Solid;
-    switch (n.type) {
-    case kNodeComponent: DrawComponent(draw, n); break;
-    case kNodeText: {
-        const TRect box = TextBlock(draw, n);
-        canvas->DrawTextBox(box, n.text);
-        break;
-    }
-    case kNodePage:
-        if (draw.pageFrames) DrawPage(draw, n);
-        break;
-    case kNodeTestPoint:
-        if (draw.Settings().tp) DrawTestPoint(draw, n);
-        break;
-    default: break;  // part-list entries are never drawn
-    }
+    PaintNode(draw, g.selection.Contains(&v), v, nullptr);
 }
 
 TPoint PinPosition(const TDraw& draw, const TGDNode& component, int pin)
 {
     TPoint p{component.x, component.y};
     if (component.type != kNodeComponent) return p;
-    const TPoint offset =
-        PadOffset(ArticleSymbol(draw.Symbols(), component.id, component.r()), pin);
+    std::string holder;
+    const TPoint offset = PadOffset(draw.Article(component.id, component.r(), holder), pin);
     return {p.x + offset.x, p.y + offset.y};
 }
 
@@ -269,149 +416,8 @@ void Prepare(const TDraw& draw, edge& e)
 
 void DrawEdge(TDraw& draw, edge& e, bool straighten)
 {
-    TGDEdge& cable = e.Element();
-    const TSettings& settings = draw.Settings();
-    Canvas* canvas = draw.GetCanvas();
-    if (canvas) {
-        canvas->pen.mode = TPenMode::Copy;
-        canvas->pen.style = TPenStyle::Solid;
-        canvas->pen.width =
-            draw.zoom > 10 ? cable.penWidth * 10 : TruncToInt(cable.penWidth * draw.zoom);
-    }
-    Prepare(draw, e);
-
-    const int count = std::clamp(cable.pointCount, 2, kMaxCablePoints);
-    if (straighten && draw.ortho && count > 2) {
-        TPoint& p = cable.points[static_cast<size_t>(count - 2)];
-        const TPoint& l = cable.points[static_cast<size_t>(count - 1)];
-        const long long dx = std::abs(static_cast<long long>(l.x) - p.x);
-        const long long dy = std::abs(static_cast<long long>(l.y) - p.y);
-        if (dy > dx)
-            p.x = l.x;
-        else
-            p.y = l.y;
-    }
-    if (!canvas) return;
-
-    if (cable.IsTestPointLink()) {
-        if (!settings.tp) return;
-        canvas->pen.color = SettingColor(settings.edgeColorTP);
-        draw.DrawPolyline(count, cable.points.data());
-        return;
-    }
-    canvas->pen.color = SettingColor(cable.id == settings.cable ? settings.edgeColorStd
-                                                                : settings.edgeColorAlt);
-    draw.DrawPolyline(count, cable.points.data());
-    if (settings.edgeLabel) {
-        const TPoint m = TDraw::Midpoint(cable.points[0].x, cable.points[0].y, cable.points[1].x,
-                                         cable.points[1].y);
-        draw.DrawCenteredText(FormatReal(cable.length), m.x, m.y);
-    }
-}
-
-// ---- What a paint covers ----------------------------------------------------------------------
-
-namespace {
-
-// A canvas that draws nothing and only widens a rectangle around everything it is asked to
-// draw. Texts are measured from the font height with room to spare, since no font is at hand.
-class TBoundsCanvas : public Canvas {
-public:
-    TRect bounds;
-
-    void MoveTo(int x, int y) override { Add(x, y, x + 1, y + 1); }
-    void LineTo(int x, int y) override { Add(x, y, x + 1, y + 1); }
-    void Polyline(const std::vector<TPoint>& points) override
-    {
-        for (const TPoint& p : points) Add(p.x, p.y, p.x + 1, p.y + 1);
-    }
-    void Rectangle(int x1, int y1, int x2, int y2) override { AddBox(x1, y1, x2, y2); }
-    void FillRect(const TRect& r) override { AddBox(r.left, r.top, r.right, r.bottom); }
-    void Ellipse(int x1, int y1, int x2, int y2) override { AddBox(x1, y1, x2, y2); }
-    void TextOut(int x, int y, const std::string& text) override
-    {
-        const TSize s = TextExtent(text);
-        Add(x, y, x + s.cx, y + s.cy);
-    }
-    TSize TextExtent(const std::string& text) override
-    {
-        // No face is wider than its height per character, and a line is never taller than
-        // one and a half heights.
-        const int h = std::max(font.height, 1);
-        return {static_cast<int>(text.size()) * h + 2, h + h / 2 + 2};
-    }
-    TRect MeasureTextBox(const TRect& r, const std::string& text) override
-    {
-        int lines = 1;
-        size_t longest = 0;
-        size_t start = 0;
-        for (size_t i = 0; i <= text.size(); ++i) {
-            if (i == text.size() || text[i] == '\n') {
-                longest = std::max(longest, i - start);
-                start = i + 1;
-                if (i < text.size()) ++lines;
-            }
-        }
-        const TSize s = TextExtent(std::string(longest, 'W'));
-        return {r.left, r.top, r.left + s.cx, r.top + s.cy * lines};
-    }
-    void DrawTextBox(const TRect& r, const std::string& text) override
-    {
-        const TRect m = MeasureTextBox(r, text);
-        AddBox(m.left, m.top, m.right, m.bottom);
-    }
-    void SetClip(const TRect*) override {}
-
-private:
-    void AddBox(int x1, int y1, int x2, int y2)
-    {
-        Add(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
-    }
-    void Add(int l, int t, int r, int b)
-    {
-        // Thick pens reach beyond the geometry by half their width.
-        const int m = pen.width / 2 + 1;
-        bounds = UniteRects(bounds, TRect{l - m, t - m, r + m, b + m});
-    }
-};
-
-// A copy of the window's view that paints onto the bounds canvas.
-template <typename Paint>
-TRect PaintedBounds(const TDraw& view, Paint&& paint)
-{
-    TBoundsCanvas canvas;
-    TDraw draw(&canvas, view.Settings(), view.Symbols());
-    draw.zoom = view.zoom;
-    draw.scroll = view.scroll;
-    draw.ortho = view.ortho;
-    draw.gridStep = view.gridStep;
-    draw.vertexHandles = view.vertexHandles;
-    draw.pageFrames = view.pageFrames;
-    draw.UpdateFont();
-    paint(draw);
-    return canvas.bounds;
-}
-
-}  // namespace
-
-TRect UniteRects(const TRect& a, const TRect& b)
-{
-    const bool aEmpty = a.right <= a.left || a.bottom <= a.top;
-    const bool bEmpty = b.right <= b.left || b.bottom <= b.top;
-    if (aEmpty) return bEmpty ? TRect{} : b;
-    if (bEmpty) return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
-TRect NodeScreenBounds(const TDraw& view, const graph& g, node& v)
-{
-    return PaintedBounds(view, [&](TDraw& draw) { DrawNode(draw, g, v); });
-}
-
-TRect EdgeScreenBounds(const TDraw& view, edge& e)
-{
-    return PaintedBounds(view, [&](TDraw& draw) { DrawEdge(draw, e, false); });
+    TLengthLabel label;
+    PaintEdge(draw, e, straighten, nullptr, label);
 }
 
 // ---- Fitting the view ----------------------------------------------------------------------

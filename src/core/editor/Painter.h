@@ -17,6 +17,9 @@ struct TPaintOptions {
     int sidePanelPage = 0;   // 0 library, 1 analysis: chooses the pin colours
     int width = 0;           // outer size of the window in pixels, for the grid
     int height = 0;
+    // The part of the window to paint, in client pixels; empty paints the whole window.
+    // Painting is clipped to it and skips what lies wholly outside.
+    TRect dirty;
 };
 
 // The per-window part of painting: which component is being drawn and which side-panel page
