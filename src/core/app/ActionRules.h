@@ -39,7 +39,6 @@ inline constexpr std::string_view kActionsNotBuilt[] = {
     "aOptions",       // options dialog
     "aPartList",      // part list
     "aCopyPartList",  // part list copied as a table
-    "aSignals",       // channel plan and signal groups
 };
 
 bool ActionBuilt(std::string_view action);

@@ -73,6 +73,15 @@ TPrompts Defaults()
         if (dialog->exec() != QDialog::Accepted) return QString();
         return dialog->selectedFiles().value(0);
     };
+    p.openFile = [](QWidget* parent, const QString& filter, const QString& folder) {
+        QFileDialog dialog(parent, QString(), folder, filter);
+        // Qt's own dialog, as for documents, so that it speaks the program's language.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        if (dialog.exec() != QDialog::Accepted) return QString();
+        return dialog.selectedFiles().value(0);
+    };
     p.startWindow = [](QWidget* parent, const QString& text) {
         MakeVersionWindow(parent, QStringLiteral("Cavora"), text)->exec();
     };

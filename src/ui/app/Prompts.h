@@ -27,6 +27,10 @@ struct TPrompts {
     std::function<int(QWidget* parent, const QString& text, const QStringList& buttons)> choice;
     // A file dialog for documents; empty when cancelled.
     std::function<QString(QWidget* parent, bool save, const QString& folder)> documentPath;
+    // A file to read, of the kind the filter names ("Cavora files (*.txt)"), starting in
+    // `folder`; empty when cancelled.
+    std::function<QString(QWidget* parent, const QString& filter, const QString& folder)>
+        openFile;
     // The start window and the about box.
     std::function<void(QWidget* parent, const QString& text)> startWindow;
     std::function<void(QWidget* parent, const QString& text)> about;
