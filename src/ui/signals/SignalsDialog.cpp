@@ -164,6 +164,8 @@ void TFSignals::BuildLayout(bool selecting)
     tree_->setDropIndicatorShown(true);
     tree_->header()->setSortIndicator(TSignalGroupsModel::kColumnName, Qt::AscendingOrder);
     tree_->header()->setSortIndicatorShown(true);
+    // The numbers stay beside their captions instead of running to the far edge.
+    tree_->header()->setStretchLastSection(false);
     groupsLayout->addWidget(tree_);
 
     split->addWidget(plan_);
