@@ -12,6 +12,7 @@
 #include <system_error>
 #include <variant>
 
+#include "app/InstalledFiles.h"
 #include "library/LibrarySchema.h"
 
 namespace cavora {
@@ -178,7 +179,7 @@ std::string FindLibraryFile(const std::string& executableDir)
     if (!executableDir.empty()) {
         const fs::path exe(executableDir);
         candidates.push_back(exe / relative);
-        candidates.push_back((exe / ".." / "share" / "cavora" / relative).lexically_normal());
+        candidates.push_back(fs::path(InstalledDataFolder(executableDir)) / relative);
     }
     for (const auto& p : candidates) {
         if (fs::is_regular_file(p, ec)) return p.string();
