@@ -68,7 +68,7 @@ TFileCheck CheckFile(const std::string& path)
     }
     if (!fs::is_regular_file(status)) {
         check.kind = TFileKind::Foreign;
-        check.why = "non e' un file";
+        check.why = "non è un file";
         return check;
     }
     try {
@@ -290,12 +290,12 @@ TUserGroupsLoadResult LoadUserGroups(const std::string& path, TUserGroups& group
         if (!result.setAsidePath.empty()) {
             result.state = TUserGroupsLoad::SetAside;
             result.message = "Il file dei gruppi utente \"" + path +
-                             "\" e' danneggiato (" + check.why + "): e' stato rinominato in \"" +
+                             "\" è danneggiato (" + check.why + "): è stato rinominato in \"" +
                              result.setAsidePath + "\" e i gruppi utente ripartono vuoti.";
         } else {
             result.state = TUserGroupsLoad::Blocked;
-            result.message = "Il file dei gruppi utente \"" + path + "\" e' danneggiato (" +
-                             check.why + ") e non e' stato possibile rinominarlo (" + why +
+            result.message = "Il file dei gruppi utente \"" + path + "\" è danneggiato (" +
+                             check.why + ") e non è stato possibile rinominarlo (" + why +
                              "): i gruppi utente non verranno salvati.";
         }
         break;
@@ -319,8 +319,8 @@ void SaveUserGroups(const std::string& path, const TUserGroups& groups, TTempFil
     const TFileCheck existing = CheckFile(path);
     if (existing.kind == TFileKind::Foreign || existing.kind == TFileKind::Unreadable) {
         throw EUserGroupsForeignFile("Il file \"" + path +
-                                     "\" non e' un file dei gruppi utente leggibile (" +
-                                     existing.why + "): non e' stato sovrascritto.");
+                                     "\" non è un file dei gruppi utente leggibile (" +
+                                     existing.why + "): non è stato sovrascritto.");
     }
     const fs::path folder = fs::path(path).parent_path();
     std::error_code ec;
