@@ -5,11 +5,39 @@
 #include <QPolygon>
 #include <QStringList>
 
+#include <QPaintDevice>
+
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <tuple>
 
 namespace cavora {
 namespace {
+
+constexpr size_t kMaxLayoutsPerFont = 4096;
+// From this width on, Qt's lines depend on the clip.
+constexpr int kWideLine = 2;
+
+// How far a line of this width reaches beyond its segment: Qt's miter joins reach out to twice
+// the pen width from the corner.
+int MiterReach(int width)
+{
+    return 2 * std::max(width, 1) + 2;
+}
+
+// Moves the end of a horizontal or vertical segment (end, next) that lies outside the area
+// onto its border, along the segment.
+void BringIn(QPoint& end, const QPoint& next, const QRect& area)
+{
+    if (end.y() == next.y()) {
+        if (end.x() < area.left() && next.x() >= area.left()) end.setX(area.left());
+        if (end.x() > area.right() && next.x() <= area.right()) end.setX(area.right());
+    } else if (end.x() == next.x()) {
+        if (end.y() < area.top() && next.y() >= area.top()) end.setY(area.top());
+        if (end.y() > area.bottom() && next.y() <= area.bottom()) end.setY(area.bottom());
+    }
+}
 
 Qt::PenStyle ToQt(TPenStyle style)
 {
@@ -61,26 +89,42 @@ QtCanvas::QtCanvas(QPainter& painter) : painter_(painter) {}
 
 void QtCanvas::UseMode()
 {
+    if (appliedMode_ == pen.mode) return;
     // Raster operations exist only on raster devices; elsewhere NotXor draws as a copy.
     painter_.setCompositionMode(pen.mode == TPenMode::NotXor
                                     ? QPainter::RasterOp_NotSourceXorDestination
                                     : QPainter::CompositionMode_SourceOver);
+    appliedMode_ = pen.mode;
 }
 
 void QtCanvas::UsePen()
 {
+    UseMode();
+    if (appliedPen_ == pen) return;
     QPen p(ToQColor(pen.color));
     p.setStyle(ToQt(pen.style));
     p.setWidth(std::max(0, pen.width));  // 0: the thinnest line the device draws
     p.setCapStyle(Qt::FlatCap);
     p.setJoinStyle(Qt::MiterJoin);
     painter_.setPen(p);
+    appliedPen_ = pen;
+    appliedTextPen_.reset();
+}
+
+void QtCanvas::UseTextPen()
+{
     UseMode();
+    if (appliedTextPen_ == font.color) return;
+    painter_.setPen(ToQColor(font.color));
+    appliedTextPen_ = font.color;
+    appliedPen_.reset();
 }
 
 void QtCanvas::UseBrush()
 {
+    if (appliedBrush_ == brush) return;
     painter_.setBrush(QBrush(ToQColor(brush.color), ToQt(brush.style)));
+    appliedBrush_ = brush;
 }
 
 void QtCanvas::UseFont()
@@ -92,14 +136,28 @@ void QtCanvas::UseFont()
     painter_.setFont(f);
     appliedFont_ = font;
     metrics_.emplace(painter_.font());
-    layouts_.clear();
+    lineHeight_ = metrics_->height();
+    layouts_ = &LayoutsFor(font, painter_);
+}
+
+QtCanvas::TLayouts& QtCanvas::LayoutsFor(const TFont& font, const QPainter& painter)
+{
+    // Layouts depend on the face, the height and the resolution of the device. The lists
+    // stay put, since canvases keep pointers to them.
+    using TKey = std::tuple<std::string, int, int, int>;
+    thread_local std::map<TKey, TLayouts> shared;
+    const QPaintDevice* device = painter.device();
+    return shared[TKey{font.face, font.height, device ? device->logicalDpiX() : 0,
+                       device ? device->logicalDpiY() : 0}];
 }
 
 const QtCanvas::TLaidOutText& QtCanvas::Layout(const std::string& text)
 {
     UseFont();
-    auto it = layouts_.find(text);
-    if (it == layouts_.end()) {
+    auto it = layouts_->find(text);
+    if (it == layouts_->end()) {
+        // Texts that keep changing (a cable being lengthened) must not gather without end.
+        if (layouts_->size() >= kMaxLayoutsPerFont) layouts_->clear();
         TLaidOutText laid;
         const QString s = QString::fromStdString(text);
         laid.text.setText(s);
@@ -107,7 +165,7 @@ const QtCanvas::TLaidOutText& QtCanvas::Layout(const std::string& text)
         laid.text.setPerformanceHint(QStaticText::AggressiveCaching);
         laid.text.prepare(QTransform(), painter_.font());
         laid.width = metrics_->horizontalAdvance(s);
-        it = layouts_.emplace(text, std::move(laid)).first;
+        it = layouts_->emplace(text, std::move(laid)).first;
     }
     return it->second;
 }
@@ -117,18 +175,61 @@ void QtCanvas::MoveTo(int x, int y) { position_ = QPoint(x, y); }
 void QtCanvas::LineTo(int x, int y)
 {
     UsePen();
-    painter_.drawLine(position_, QPoint(x, y));
-    position_ = QPoint(x, y);
+    // Qt draws a wide line by a shortcut that rounds differently once a clip cuts it, which
+    // would leave seams where the window is repainted in parts; as a polyline it does not.
+    const QPoint ends[2] = {position_, QPoint(x, y)};
+    if (pen.width >= kWideLine)
+        painter_.drawPolyline(ends, 2);
+    else
+        painter_.drawLine(ends[0], ends[1]);
+    position_ = ends[1];
 }
 
 void QtCanvas::Polyline(const std::vector<TPoint>& points)
 {
     if (points.empty()) return;
     UsePen();
-    QPolygon poly;
-    poly.reserve(static_cast<int>(points.size()));
-    for (const TPoint& p : points) poly << QPoint(p.x, p.y);
-    painter_.drawPolyline(poly);
+    // Qt spends time on every pixel of a line even where the clip hides it. Under a clip, a
+    // solid line is drawn in runs of the segments that can reach it: a segment farther away
+    // than its pen and a miter join reach draws nothing there, and the ends of a run lie that
+    // far away too. The end of a run on a horizontal or vertical segment is brought in to
+    // that distance, which draws the same pixels along it. A dashed line keeps its pattern
+    // only when drawn whole.
+    const bool solid = pen.style == TPenStyle::Solid || pen.style == TPenStyle::InsideFrame;
+    const int reach = MiterReach(pen.width);
+    const QRect area = clip_ ? clip_->adjusted(-reach, -reach, reach, reach) : QRect();
+    const auto draw = [&](size_t first, size_t last) {
+        polygon_.resize(static_cast<int>(last - first + 1));
+        for (size_t i = first; i <= last; ++i)
+            polygon_[static_cast<int>(i - first)] = QPoint(points[i].x, points[i].y);
+        if (clip_ && solid && last > first) {
+            const int n = polygon_.size();
+            BringIn(polygon_[0], polygon_[1], area);
+            BringIn(polygon_[n - 1], polygon_[n - 2], area);
+        }
+        painter_.drawPolyline(polygon_);
+    };
+    if (!clip_ || !solid || points.size() < 2) {
+        draw(0, points.size() - 1);
+        return;
+    }
+    const auto reaches = [&](size_t i) {
+        const TPoint& a = points[i];
+        const TPoint& b = points[i + 1];
+        return std::max(a.x, b.x) >= area.left() && std::min(a.x, b.x) <= area.right() &&
+               std::max(a.y, b.y) >= area.top() && std::min(a.y, b.y) <= area.bottom();
+    };
+    size_t first = 0;
+    while (first + 1 < points.size()) {
+        if (!reaches(first)) {
+            ++first;
+            continue;
+        }
+        size_t last = first + 1;
+        while (last + 1 < points.size() && reaches(last)) ++last;
+        draw(first, last);
+        first = last;
+    }
 }
 
 void QtCanvas::Rectangle(int x1, int y1, int x2, int y2)
@@ -164,16 +265,16 @@ void QtCanvas::Ellipse(int x1, int y1, int x2, int y2)
 void QtCanvas::TextOut(int x, int y, const std::string& text)
 {
     const TLaidOutText& laid = Layout(text);
-    UseMode();
+    UseTextPen();
     if (brush.style == TBrushStyle::Solid)
-        painter_.fillRect(QRect(x, y, laid.width, metrics_->height()), ToQColor(brush.color));
-    painter_.setPen(ToQColor(font.color));
+        painter_.fillRect(QRect(x, y, laid.width, lineHeight_), ToQColor(brush.color));
     painter_.drawStaticText(QPoint(x, y), laid.text);
 }
 
 TSize QtCanvas::TextExtent(const std::string& text)
 {
-    return {Layout(text).width, metrics_->height()};
+    const int width = Layout(text).width;
+    return {width, lineHeight_};
 }
 
 TRect QtCanvas::MeasureTextBox(const TRect& r, const std::string& text)
@@ -189,9 +290,8 @@ TRect QtCanvas::MeasureTextBox(const TRect& r, const std::string& text)
 void QtCanvas::DrawTextBox(const TRect& r, const std::string& text)
 {
     UseFont();
-    UseMode();
+    UseTextPen();
     const QFontMetrics& m = *metrics_;
-    painter_.setPen(ToQColor(font.color));
     int y = r.top;
     for (const QString& line : Lines(text)) {
         painter_.drawText(QPoint(r.left, y + m.ascent()), line);
@@ -203,9 +303,11 @@ void QtCanvas::SetClip(const TRect* r)
 {
     if (!r) {
         painter_.setClipping(false);
+        clip_.reset();
         return;
     }
-    painter_.setClipRect(QRect(r->left, r->top, r->Width(), r->Height()));
+    clip_ = QRect(r->left, r->top, r->Width(), r->Height());
+    painter_.setClipRect(*clip_);
 }
 
 }  // namespace cavora

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QFontMetrics>
 #include <QPoint>
+#include <QPolygon>
+#include <QRect>
 #include <QStaticText>
 
 #include <optional>
@@ -35,25 +37,39 @@ public:
     void SetClip(const TRect* r) override;
 
 private:
-    // The painter takes the canvas state afresh at every primitive.
+    // The painter's pen, brush and mode change only when the canvas state asks for others:
+    // setting them anew for every primitive costs more than many primitives do. The canvas
+    // assumes it alone sets them on the painter while it lives.
     void UsePen();
+    void UseTextPen();
     void UseBrush();
     void UseFont();
     void UseMode();
 
     // A label is laid out once per font and drawn from that layout: a drawing repeats the
-    // same article names and cable lengths many times.
+    // same article names and cable lengths many times, and every paint draws them again.
     struct TLaidOutText {
         QStaticText text;
         int width = 0;
     };
     const TLaidOutText& Layout(const std::string& text);
+    using TLayouts = std::unordered_map<std::string, TLaidOutText>;
+    static TLayouts& LayoutsFor(const TFont& font, const QPainter& painter);
 
     QPainter& painter_;
     QPoint position_;
     std::optional<TFont> appliedFont_;
     std::optional<QFontMetrics> metrics_;
-    std::unordered_map<std::string, TLaidOutText> layouts_;
+    int lineHeight_ = 0;
+    // The layouts of the applied font on this painter's device, shared by every canvas.
+    TLayouts* layouts_ = nullptr;
+    // What the painter holds: the pen of a figure, or the plain pen text is drawn with.
+    std::optional<TPen> appliedPen_;
+    std::optional<TColor> appliedTextPen_;
+    std::optional<TBrush> appliedBrush_;
+    std::optional<TPenMode> appliedMode_;
+    QPolygon polygon_;
+    std::optional<QRect> clip_;
 };
 
 }  // namespace cavora
