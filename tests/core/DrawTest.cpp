@@ -562,7 +562,7 @@ TEST(SymbolCache, ReadsEachArticleOnceAnOrientationAndGivesWhatArticleSymbolGive
     for (size_t i = 0; i < direct.records.size(); ++i) {
         EXPECT_EQ(direct.records[i].points, cached.records[i].points) << i;
     }
-    EXPECT_EQ(LastPosition(direct), TPoint(-6, 4));  // the nested moveto, turned
+    EXPECT_EQ(LastPosition(direct), (TPoint{-6, 4}));  // the nested moveto, turned
 }
 
 TEST_F(DrawFixture, PolylineForAnAreaLeavesOutTheHandlesOutsideItButNotTheirPen)
