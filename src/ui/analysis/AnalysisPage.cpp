@@ -2,13 +2,22 @@
 
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "text/NumberFormat.h"
+#include "ui/analysis/PinSignalsView.h"
 
 namespace cavora {
 namespace {
+
+constexpr int kChannelColumnWidth = 100;
+constexpr int kLevelColumnWidth = 77;
+const QString kArticle = QStringLiteral("Articolo:");
+const QString kAlias = QStringLiteral("Emittente:");
+const QString kModulation = QStringLiteral("Modulazione:");
+const QString kSN = QStringLiteral("Rapporto S/N (dB):");
 
 QLabel* Heading(const QString& text, QWidget* parent)
 {
@@ -37,29 +46,44 @@ TAnalysisPage::TAnalysisPage(QWidget* parent) : QWidget(parent)
     AddValue(grid, row, QStringLiteral("Assorbimento totale (mA):"));
     grid->setRowMinimumHeight(row++, 8);
     grid->addWidget(Heading(QStringLiteral("Componente selezionato:"), this), row++, 0, 1, 2);
-    AddValue(grid, row, QStringLiteral("Articolo:"));
+    AddValue(grid, row, kArticle);
     AddValue(grid, row, QStringLiteral("Avvisi:"), QStringLiteral("nessuno"));
     grid->setRowMinimumHeight(row++, 8);
     grid->addWidget(Heading(QStringLiteral("Segnale sull'ultimo pin selezionato"), this), row++,
                     0, 1, 2);
-    signals_ = new QTreeWidget(this);
-    signals_->setObjectName(QStringLiteral("signalList"));
-    signals_->setRootIsDecorated(false);
-    signals_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    signals_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    signals_->setHeaderLabels({QStringLiteral("Canale (MHz)"), QStringLiteral("Livello (dBuV)")});
-    signals_->header()->resizeSection(0, 100);
-    signals_->header()->resizeSection(1, 77);
-    signals_->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(signals_, row, 0, 1, 2);
+    model_ = new TPinSignalModel(this);
+    list_ = new QTreeView(this);
+    list_->setObjectName(QStringLiteral("signalList"));
+    list_->setModel(model_);
+    list_->setRootIsDecorated(false);
+    list_->setUniformRowHeights(true);
+    list_->setItemsExpandable(false);
+    list_->setAllColumnsShowFocus(true);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->header()->setStretchLastSection(false);
+    list_->header()->setSectionsClickable(false);
+    list_->header()->resizeSection(kSignalChannel, kChannelColumnWidth);
+    list_->header()->resizeSection(kSignalLevel, kLevelColumnWidth);
+    connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TAnalysisPage::ShowDetail);
+    grid->addWidget(list_, row, 0, 1, 2);
     grid->setRowStretch(row++, 1);
+    // The narrow panel has no room beside the list: the chart goes under it.
+    chart_ = new TLevelChartView(this);
+    chart_->setToolTip(QStringLiteral("Livello (dBuV) per frequenza (MHz), sulla fascia ammessa "
+                                      "dalla modulazione"));
+    grid->addWidget(chart_, row++, 0, 1, 2);
     grid->addWidget(Heading(QStringLiteral("Dettaglio segnale:"), this), row++, 0, 1, 2);
-    AddValue(grid, row, QStringLiteral("Emittente:"));
-    AddValue(grid, row, QStringLiteral("Modulazione:"));
+    AddValue(grid, row, kAlias);
+    AddValue(grid, row, kModulation);
+    // The S/N of a computed row is always 0: the line stays hidden.
+    AddValue(grid, row, kSN, QStringLiteral("0"), false);
 }
 
 QLabel* TAnalysisPage::AddValue(QGridLayout* grid, int& row, const QString& caption,
-                                const QString& value)
+                                const QString& value, bool visible)
 {
     // The panel is narrow: long captions wrap rather than being cut.
     auto* name = new QLabel(caption, this);
@@ -72,6 +96,8 @@ QLabel* TAnalysisPage::AddValue(QGridLayout* grid, int& row, const QString& capt
     f.setBold(true);
     label->setFont(f);
     grid->addWidget(label, row++, 1);
+    name->setVisible(visible);
+    label->setVisible(visible);
     return label;
 }
 
@@ -90,6 +116,31 @@ void TAnalysisPage::ShowFigures(const TAnalysisFigures& f)
         ->setText(QString::fromStdString(FormatReal(f.length)));
     Value(QStringLiteral("Assorbimento totale (mA):"))
         ->setText(QString::fromStdString(FormatReal(f.absorption)));
+}
+
+void TAnalysisPage::ShowPinSignals(const TPinSignals& pin)
+{
+    ++refills_;
+    Value(kArticle)->setText(QString::fromStdString(pin.article));
+    model_->SetLines(pin.lines);
+    chart_->SetLines(pin.lines);
+    ShowDetail();
+}
+
+void TAnalysisPage::ClearSignals()
+{
+    model_->SetLines({});
+    chart_->SetLines({});
+    ShowDetail();
+}
+
+void TAnalysisPage::ShowDetail()
+{
+    const TPinSignalLine* line = model_->Line(list_->currentIndex().row());
+    const QString zero = QStringLiteral("0");
+    Value(kAlias)->setText(line ? QString::fromStdString(line->alias) : zero);
+    Value(kModulation)->setText(line ? QString::fromStdString(line->modulation) : zero);
+    Value(kSN)->setText(line ? QString::fromStdString(FormatFixed2(line->sn)) : zero);
 }
 
 }  // namespace cavora

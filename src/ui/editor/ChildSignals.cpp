@@ -2,18 +2,31 @@
 // and the source editor of a free or source pin.
 #include "ui/editor/ChildWindow.h"
 
+#include "signals/PinSignals.h"
+#include "ui/analysis/AnalysisPage.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/Prompts.h"
+#include "ui/signals/SourceDialog.h"
+
 namespace cavora {
 
-void TFChild::ShowPinSignals(int, int)
+void TFChild::ShowPinSignals(int node, int pin)
 {
-    // The analysis page lists a pin's signals once its signal list is built; until then the
-    // page keeps showing the figures of the run.
+    const graph& g = document_.Graph();
+    if (node < 1 || node > g.NodeCount()) return;
+    // The page takes copies: a later run replaces the rows it would otherwise point at.
+    main_.AnalysisPage()->ShowPinSignals(PinSignalsOf(g.NodeAt(node)->Element(), pin,
+                                                      main_.Library(), draw_->Symbols(),
+                                                      main_.Settings().rule));
 }
 
-std::optional<std::vector<TXS>> TFChild::AskSources(const std::vector<TXS>&)
+std::optional<std::vector<TXS>> TFChild::AskSources(const std::vector<TXS>& rows)
 {
-    // The source editor is not built yet: a free pin opens nothing.
-    return std::nullopt;
+    TFSource dialog(main_.Library(), main_.Settings(), this);
+    dialog.Load(rows);
+    Prompts().runDialog(dialog);
+    if (dialog.result() != QDialog::Accepted) return std::nullopt;
+    return dialog.Rows();
 }
 
 }  // namespace cavora
