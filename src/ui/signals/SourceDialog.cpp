@@ -23,7 +23,7 @@ namespace {
 constexpr int kDialogWidth = 660;
 constexpr int kDialogHeight = 340;
 constexpr int kLookupDecimals = 2;
-constexpr int kColumnWidths[kSourceColumnCount] = {150, 70, 110, 110, 100, 80};
+constexpr int kColumnWidths[kSourceColumnCount] = {140, 70, 130, 110, 100, 80};
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString Number(double v) { return Q(FormatGrouped(v, kLookupDecimals)); }
