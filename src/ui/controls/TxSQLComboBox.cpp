@@ -1,0 +1,77 @@
+#include "ui/controls/TxSQLComboBox.h"
+
+#include <cstddef>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+#include "library/Library.h"
+#include "ui/controls/EntryListModel.h"
+
+namespace cavora {
+
+TxSQLComboBox::TxSQLComboBox(QWidget* parent)
+    : QComboBox(parent), model_(new TEntryListModel(false, this))
+{
+    // Only list entries may be chosen.
+    setEditable(false);
+    setModel(model_);
+    setCurrentIndex(-1);
+    connect(this, &QComboBox::activated, this, [this] { UserChose(); });
+}
+
+void TxSQLComboBox::SetSQL(const QString& sql)
+{
+    if (sql == sql_) return;
+    if (!sql.isEmpty() && library_) {
+        // Read first, so that a failed query leaves the list as it was.
+        const std::vector<TQueryRow> rows = library_->QueryRows(sql.toStdString());
+        sql_ = sql;
+        setCurrentIndex(-1);
+        std::vector<TListEntry> entries = model_->Entries();
+        const size_t before = entries.size();
+        AppendEntries(entries, rows, distinct_);
+        model_->Append(std::vector<TListEntry>(std::make_move_iterator(entries.begin() + static_cast<std::ptrdiff_t>(before)),
+                                               std::make_move_iterator(entries.end())));
+    }
+    if (Bound()) RecordChanged();
+}
+
+int TxSQLComboBox::ID() const { return model_->IdAt(currentIndex()); }
+
+void TxSQLComboBox::SetID(int id)
+{
+    if (Bound()) return;
+    Select(id);
+}
+
+void TxSQLComboBox::Select(int id) { setCurrentIndex(model_->RowOf(id)); }
+
+void TxSQLComboBox::SetDataField(TFieldBinding binding)
+{
+    binding_ = std::move(binding);
+    if (Bound()) RecordChanged();
+}
+
+void TxSQLComboBox::RecordChanged()
+{
+    if (Bound()) Select(binding_.get());
+}
+
+void TxSQLComboBox::UpdateRecord()
+{
+    if (Bound() && binding_.set) binding_.set(ID());
+}
+
+void TxSQLComboBox::UserChose()
+{
+    if (!Bound()) return;
+    // A record that cannot change now keeps showing its own value.
+    if (!binding_.Editable()) {
+        RecordChanged();
+        return;
+    }
+    if (binding_.modified) binding_.modified();
+}
+
+}  // namespace cavora
