@@ -77,7 +77,7 @@ TEST_F(PinSignals, RadioPinListsItsChannelsByFrequency)
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(PinSignalColor(lines[2]), kColorRed);
     EXPECT_EQ(PinSignalColor(lines[1]), kColorGreen);
-    EXPECT_EQ(FormatFixed2(lines[2].level), "80,50");
+    EXPECT_EQ(FormatFixed(lines[2].level, kLineDecimals), "80,50");
     // The detail: alias, modulation name ("?" when the library lacks it), S/N.
     EXPECT_EQ(lines[1].alias, "Rai");
     EXPECT_EQ(lines[1].modulation, "COFDM");
@@ -97,7 +97,7 @@ TEST_F(PinSignals, OpticalPinListsOnlyTheCarrier)
     ASSERT_EQ(optical.size(), 1u);
     EXPECT_EQ(optical[0].caption, "Frequenza Ottica");
     EXPECT_EQ(optical[0].modulation, "?");
-    EXPECT_EQ(FormatFixed2(optical[0].level), "-7,50");
+    EXPECT_EQ(FormatFixed(optical[0].level, kLineDecimals), "-7,50");
 
     TPin carrierOnly;
     carrierOnly.signals = {Row(-1, 0, -1, false)};

@@ -118,7 +118,7 @@ private Q_SLOTS:
         // Captions: the channel's name or "?", then the frequency with two decimals.
         const QString first = list->model()->index(0, 0).data().toString();
         QVERIFY2(first.endsWith(QStringLiteral(" (") +
-                                QString::fromStdString(FormatFixed2(lines[0].f)) +
+                                QString::fromStdString(FormatFixed(lines[0].f, kLineDecimals)) +
                                 QStringLiteral(")")),
                  qPrintable(first));
         QCOMPARE(page_->Chart()->Lines().size(), lines.size());

@@ -23,34 +23,10 @@ constexpr const char* kMissingName = "?";
 // Half-size of a cable handle's square, in pixels per unit of zoom.
 constexpr double kHandleHalfSize = 3;
 
-bool IsPadOpcode(unsigned char op)
-{
-    return op == kOpPad || op == kOpPad1 || op == kOpPad2 || op == kOpPadSk || op == kOpPadFc;
-}
-
 // Plain, "sk" and "fc" pads take cables; pads of type "1" and "2" take none.
 bool TakesCable(int padCode)
 {
     return padCode == kOpPad || padCode == kOpPadSk || padCode == kOpPadFc;
-}
-
-// The pad codes of the pins in order. Pin k's pad stands at offset 3 + 3k, where PadOffset
-// finds it; the walk ends at the first entry there that is not a pad.
-std::vector<int> PinPadCodes(std::string_view code)
-{
-    std::vector<int> codes;
-    size_t pos = 0;
-    while (const int length = SymbolCommandLength(code, pos)) {
-        const size_t target = 3 + 3 * (codes.size() + 1);
-        if (pos > target) break;
-        if (pos == target) {
-            const auto op = static_cast<unsigned char>(code[pos]);
-            if (!IsPadOpcode(op)) break;
-            codes.push_back(op);
-        }
-        pos += static_cast<size_t>(length);
-    }
-    return codes;
 }
 
 // A connected pin is part of the body; a source pin and a pad that takes no cable can only

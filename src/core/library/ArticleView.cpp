@@ -57,32 +57,4 @@ std::vector<TArticleSheetRow> ArticleSheetRows(const TArticle& a)
     return rows;
 }
 
-std::string FormatGrouped(double value, int decimals)
-{
-    if (!std::isfinite(value)) return std::string();
-    char buf[400];
-    const auto res =
-        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    if (res.ec != std::errc()) return std::string();
-    std::string_view fixed(buf, static_cast<size_t>(res.ptr - buf));
-    std::string sign;
-    if (!fixed.empty() && fixed.front() == '-') {
-        fixed.remove_prefix(1);
-        // A value that rounds to zero shows no sign.
-        if (fixed.find_first_not_of("0.") != std::string_view::npos) sign = "-";
-    }
-    const size_t point = fixed.find('.');
-    const std::string_view whole = fixed.substr(0, point);
-    std::string out = sign;
-    for (size_t i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0) out += '.';
-        out += whole[i];
-    }
-    if (point != std::string_view::npos) {
-        out += ',';
-        out += fixed.substr(point + 1);
-    }
-    return out;
-}
-
 }  // namespace cavora

@@ -6,6 +6,7 @@
 
 #include "library/Library.h"
 #include "symbols/Canvas.h"
+#include "text/NumberFormat.h"
 
 namespace cavora {
 
@@ -39,8 +40,5 @@ inline constexpr int kArticleSheetHeight = 360;
 inline constexpr int kArticleSheetShortHeight = 280;
 int ArticleSheetHeight(const TArticle& article);
 
-// A number with a fixed count of decimals, the comma before them and a point between
-// thousands: 1234.5 with 4 decimals is "1.234,5000".
-std::string FormatGrouped(double value, int decimals);
 
 }  // namespace cavora

@@ -9,35 +9,12 @@
 
 namespace cavora {
 
-std::string FormatFixed2(double value)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", value);
-    std::string s = buf;
-    std::replace(s.begin(), s.end(), '.', ',');
-    return s;
-}
 
 std::optional<int> PinPadCode(std::string_view code, int pin)
 {
-    if (pin < 1) return std::nullopt;
-    // Pin k's pad stands at offset 3 + 3k; the walk ends at the first of those offsets that
-    // holds no pad, so a pin counts only when every pin before it does.
-    int found = 0;
-    size_t pos = 0;
-    while (const int length = SymbolCommandLength(code, pos)) {
-        const size_t target = 3 + 3 * static_cast<size_t>(found + 1);
-        if (pos > target) break;
-        if (pos == target) {
-            const auto op = static_cast<unsigned char>(code[pos]);
-            const bool pad = op == kOpPad || op == kOpPad1 || op == kOpPad2 ||
-                             op == kOpPadSk || op == kOpPadFc;
-            if (!pad) break;
-            if (++found == pin) return op;
-        }
-        pos += static_cast<size_t>(length);
-    }
-    return std::nullopt;
+    const std::vector<int> pads = PinPadCodes(code);
+    if (pin < 1 || pin > static_cast<int>(pads.size())) return std::nullopt;
+    return pads[static_cast<size_t>(pin - 1)];
 }
 
 bool IsOpticalPad(int padCode) { return padCode == kOpPadSk || padCode == kOpPadFc; }
@@ -52,7 +29,7 @@ std::vector<TPinSignalLine> PinSignalLines(const TPin& pin, bool optical, TLibra
         TPinSignalLine line;
         line.caption = carrier ? std::string(kOpticalCaption)
                                : library.ChannelNameByFrequency(s.f).value_or(kUnknownName) +
-                                     " (" + FormatFixed2(s.f) + ")";
+                                     " (" + FormatFixed(s.f, kLineDecimals) + ")";
         line.f = s.f;
         line.level = s.l;
         line.out = s.out != 0;

@@ -10,6 +10,7 @@
 #include "library/Library.h"
 #include "model/Elements.h"
 #include "symbols/Canvas.h"
+#include "text/NumberFormat.h"
 
 namespace cavora {
 
@@ -44,8 +45,8 @@ struct TPinSignals {
     std::vector<TPinSignalLine> lines;
 };
 
-// Two decimals, fixed, with the comma: 471,25.
-std::string FormatFixed2(double value);
+// Frequencies, levels and S/N on the analysis page: two decimals with the comma, 471,25.
+inline constexpr int kLineDecimals = 2;
 
 // The pad opcode of pin k (from 1) in a symbol's byte code: the pad at offset 3 + 3k, found by
 // walking the commands; nullopt when no pad stands there.

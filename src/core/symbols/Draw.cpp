@@ -48,11 +48,6 @@ TBrushStyle BrushStyleFromByte(int value)
                : TBrushStyle::Solid;
 }
 
-bool IsPadOpcode(unsigned char op)
-{
-    return op == kOpPad || op == kOpPad1 || op == kOpPad2 || op == kOpPadSk || op == kOpPadFc;
-}
-
 void OrientPair(std::string& code, size_t offset, int flags)
 {
     const TPoint p = OrientPoint(SymbolSignedByte(code, offset), SymbolSignedByte(code, offset + 1),

@@ -52,11 +52,6 @@ void EmitPadHeader(std::string& out)
     out.assign({static_cast<char>(kOpPadHeader), 0, 0, 0, 0, grid});
 }
 
-bool IsPadOpcode(unsigned char op)
-{
-    return op == kOpPad || op == kOpPad1 || op == kOpPad2 || op == kOpPadSk || op == kOpPadFc;
-}
-
 bool IsCommandName(std::string_view name)
 {
     static constexpr std::string_view kNames[] = {
@@ -408,5 +403,27 @@ TSymbolDecompilation Decompile(std::string_view code, bool check)
 TSymbolDecompilation DecompileSymbolChecked(std::string_view code) { return Decompile(code, true); }
 
 std::string DecompileSymbol(std::string_view code) { return Decompile(code, false).text; }
+
+bool IsPadOpcode(unsigned char op)
+{
+    return op == kOpPad || op == kOpPad1 || op == kOpPad2 || op == kOpPadSk || op == kOpPadFc;
+}
+
+std::vector<int> PinPadCodes(std::string_view code)
+{
+    std::vector<int> codes;
+    size_t pos = 0;
+    while (const int length = SymbolCommandLength(code, pos)) {
+        const size_t target = 3 + 3 * (codes.size() + 1);
+        if (pos > target) break;
+        if (pos == target) {
+            const auto op = static_cast<unsigned char>(code[pos]);
+            if (!IsPadOpcode(op)) break;
+            codes.push_back(op);
+        }
+        pos += static_cast<size_t>(length);
+    }
+    return codes;
+}
 
 }  // namespace cavora

@@ -85,6 +85,13 @@ std::string DecompileSymbol(std::string_view code);
 // command cut short (for a text, one without its terminating 0).
 int SymbolCommandLength(std::string_view code, size_t offset);
 
+// The pad commands: plain, of type "1" and "2", "sk" and "fc".
+bool IsPadOpcode(unsigned char op);
+// The pad opcodes of the pins in order. Pin k's pad stands at offset 3 + 3k; the walk ends at
+// the first of those offsets that holds no pad, so a pin counts only when every pin before it
+// does.
+std::vector<int> PinPadCodes(std::string_view code);
+
 // An operand byte read back: numbers are signed (-128..127), styles unsigned.
 inline int SymbolSignedByte(std::string_view code, size_t offset)
 {

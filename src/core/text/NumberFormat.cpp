@@ -1,10 +1,12 @@
 #include "text/NumberFormat.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
 namespace cavora {
 namespace {
@@ -177,6 +179,48 @@ std::vector<std::string> SplitValueList(std::string_view value)
     std::vector<std::string_view> views;
     SplitValueList(value, views);
     return {views.begin(), views.end()};
+}
+
+namespace {
+
+std::string FormatDecimals(double value, int decimals, bool grouped)
+{
+    if (!std::isfinite(value)) return std::string();
+    char buf[400];
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    if (res.ec != std::errc()) return std::string();
+    std::string_view fixed(buf, static_cast<size_t>(res.ptr - buf));
+    std::string sign;
+    if (!fixed.empty() && fixed.front() == '-') {
+        fixed.remove_prefix(1);
+        // A value that rounds to zero shows no sign.
+        if (fixed.find_first_not_of("0.") != std::string_view::npos) sign = "-";
+    }
+    const size_t point = fixed.find('.');
+    const std::string_view whole = fixed.substr(0, point);
+    std::string out = sign;
+    for (size_t i = 0; i < whole.size(); ++i) {
+        if (grouped && i > 0 && (whole.size() - i) % 3 == 0) out += '.';
+        out += whole[i];
+    }
+    if (point != std::string_view::npos) {
+        out += ',';
+        out += fixed.substr(point + 1);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string FormatFixed(double value, int decimals)
+{
+    return FormatDecimals(value, decimals, false);
+}
+
+std::string FormatGrouped(double value, int decimals)
+{
+    return FormatDecimals(value, decimals, true);
 }
 
 }  // namespace cavora

@@ -23,6 +23,11 @@ public:
 // Shortest general form with at most 15 significant digits: 3, 12,5, -0,25, 1E-6, 1,5E20.
 std::string FormatReal(double value);
 
+// Fixed notation with the given decimals and the comma: 471,25. Grouped puts a point between
+// thousands (1.234,50). A value that rounds to zero shows no sign; not a number gives "".
+std::string FormatFixed(double value, int decimals);
+std::string FormatGrouped(double value, int decimals);
+
 std::optional<int> TryParseInt(std::string_view text);
 std::optional<double> TryParseReal(std::string_view text);
 // As above, but a text that is not a number throws EConvertError with the exact message

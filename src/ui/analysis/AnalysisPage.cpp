@@ -140,7 +140,7 @@ void TAnalysisPage::ShowDetail()
     const QString zero = QStringLiteral("0");
     Value(kAlias)->setText(line ? QString::fromStdString(line->alias) : zero);
     Value(kModulation)->setText(line ? QString::fromStdString(line->modulation) : zero);
-    Value(kSN)->setText(line ? QString::fromStdString(FormatFixed2(line->sn)) : zero);
+    Value(kSN)->setText(line ? QString::fromStdString(FormatFixed(line->sn, kLineDecimals)) : zero);
 }
 
 }  // namespace cavora

@@ -30,7 +30,7 @@ QVariant TPinSignalModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return QString::fromStdString(index.column() == kSignalChannel ? line->caption
-                                                                       : FormatFixed2(line->level));
+                                                                       : FormatFixed(line->level, kLineDecimals));
     case Qt::ForegroundRole: return ToQColor(PinSignalColor(*line));
     case Qt::TextAlignmentRole:
         if (index.column() == kSignalLevel) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
