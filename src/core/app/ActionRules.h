@@ -35,8 +35,6 @@ enum TImage : int {
 // tag says; building a feature means taking its action off this list.
 inline constexpr std::string_view kActionsNotBuilt[] = {
     "aPrint",         // print job
-    "aProject",       // project data dialog
-    "aOptions",       // options dialog
     "aPartList",      // part list
     "aCopyPartList",  // part list copied as a table
 };
