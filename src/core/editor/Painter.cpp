@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "app/Settings.h"
+#include "editor/Modes.h"
 #include "editor/PaintBounds.h"
 #include "symbols/SymbolSource.h"
 #include "text/NumberFormat.h"
@@ -24,7 +25,6 @@ constexpr TColor kPinLibraryColor = kColorGray;
 constexpr TColor kPinGoodColor = kColorGreen;
 constexpr TColor kPinBadColor = kColorRed;
 constexpr TColor kPinNoSignalColor = kColorGray;
-constexpr int kAnalysisPage = 1;
 // Thinning the grid stops here; a view that needs more shows no grid.
 constexpr long long kMaxGridSpacing = 1LL << 30;
 
@@ -287,7 +287,7 @@ TSchematicPainter* TSchematicPainter::Of(const TDraw& draw)
 
 TColor TSchematicPainter::PadColor(int padIndex) const
 {
-    if (sidePanelPage != kAnalysisPage) return kPinLibraryColor;
+    if (sidePanelPage != kPageAnalysis) return kPinLibraryColor;
     if (!component || padIndex < 0 || padIndex >= static_cast<int>(component->pins.size()))
         return kPinNoSignalColor;
     const int mark = component->pins[static_cast<size_t>(padIndex)].mark;

@@ -14,7 +14,7 @@ constexpr TColor kGridMajorColor = 0xFFAAAA;
 
 struct TPaintOptions {
     bool gridToggle = true;  // the main window's "Griglia" toggle
-    int sidePanelPage = 0;   // 0 library, 1 analysis: chooses the pin colours
+    int sidePanelPage = 0;   // TSidePanelPage: chooses the pin colours
     int width = 0;           // outer size of the window in pixels, for the grid
     int height = 0;
     // The part of the window to paint, in client pixels; empty paints the whole window.

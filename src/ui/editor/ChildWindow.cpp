@@ -213,7 +213,6 @@ void TFChild::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     const QRect dirty = event->rect();
-    p.setClipRect(dirty);
     p.fillRect(dirty, Qt::white);
     QtCanvas canvas(p);
     painter_->sidePanelPage = main_.SidePanelPage();
@@ -223,6 +222,10 @@ void TFChild::paintEvent(QPaintEvent* event)
     options.sidePanelPage = painter_->sidePanelPage;
     options.width = width();
     options.height = height();
+    // A part of the window: the painter clips to it through the canvas and leaves out what
+    // lies wholly outside; the overlay drawn after stays inside it too.
+    if (dirty != rect())
+        options.dirty = TRect{dirty.left(), dirty.top(), dirty.right() + 1, dirty.bottom() + 1};
     FormPaint(*draw_, document_.Graph(), options);
     editor_->PaintOverlay();
     draw_->SetCanvas(nullptr);
