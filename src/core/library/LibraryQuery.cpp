@@ -7,13 +7,13 @@
 #include <unordered_set>
 #include <utility>
 
+#include <sqlite3.h>
+
 #include "library/Library.h"
 #include "text/NumberFormat.h"
 
 namespace cavora {
 namespace {
-
-constexpr int kSqliteMisuse = 21;  // SQLite's code for a call it will not make
 
 bool StartsWithWord(std::string_view text, std::string_view word)
 {
@@ -110,7 +110,7 @@ std::vector<TQueryRow> TLibrary::QueryRows(std::string_view sql)
     TSqlStatement query(db_, sql);
     // The text is composed by the program, but only a query may run through here.
     if (!query.IsReadOnly() || query.ColumnCount() == 0 || !LooksLikeSelect(sql))
-        throw EQueryRefused(kSqliteMisuse, "istruzione non ammessa: solo SELECT");
+        throw EQueryRefused(SQLITE_MISUSE, "istruzione non ammessa: solo SELECT");
     const int columns = query.ColumnCount();
     std::vector<TQueryRow> rows;
     while (query.Step()) {

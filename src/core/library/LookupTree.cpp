@@ -30,12 +30,6 @@ void Renumber(TLookupTree::TNode& parent)
 
 TLookupTree::TLookupTree() : root_(std::make_unique<TNode>()) {}
 
-void TLookupTree::Clear()
-{
-    root_->children.clear();
-    byId_.clear();
-}
-
 TLookupTree::TNode* TLookupTree::Find(int id) const
 {
     const auto it = byId_.find(id);

@@ -27,7 +27,6 @@ public:
     const TNode& Root() const { return *root_; }
     bool IsRoot(const TNode* node) const { return node == root_.get(); }
     int Count() const { return static_cast<int>(byId_.size()); }
-    void Clear();
 
     // Merges the rows into the tree as it stands. A new row hangs under its parent, under a
     // new empty placeholder for a parent not read yet, or at the top level when its parent is

@@ -31,8 +31,11 @@ void TxSQLComboBox::SetSQL(const QString& sql)
         std::vector<TListEntry> entries = model_->Entries();
         const size_t before = entries.size();
         AppendEntries(entries, rows, distinct_);
-        model_->Append(std::vector<TListEntry>(std::make_move_iterator(entries.begin() + static_cast<std::ptrdiff_t>(before)),
-                                               std::make_move_iterator(entries.end())));
+        model_->Append(std::vector<TListEntry>(
+            std::make_move_iterator(entries.begin() + static_cast<std::ptrdiff_t>(before)),
+            std::make_move_iterator(entries.end())));
+        // A combo box chooses its first entry when an empty list gets some: not this one.
+        setCurrentIndex(-1);
     }
     if (Bound()) RecordChanged();
 }
