@@ -1,28 +1,167 @@
 // The small dialogs of the document window: a text, a test point's name, a page's settings.
-#include "ui/app/Prompts.h"
+// Each is a panel shown in a run-time dialog with "Ok" and "Annulla".
+#include <limits>
+#include <memory>
+
+#include "ui/controls/TxForm.h"
 #include "ui/editor/ChildWindow.h"
 
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
 namespace cavora {
+namespace {
+
+// The memo of a text is 217 by 81 pixels.
+constexpr int kMemoWidth = 217;
+constexpr int kMemoHeight = 81;
+// A name field wide enough for a test point's name.
+constexpr int kNameWidth = 240;
+// A page's "Zoom" is its size factor.
+constexpr int kMinZoom = 1;
+constexpr int kMaxZoom = 25;
+constexpr int kFirstPage = 1;
+
+// Field names the tests look for.
+constexpr const char* kTextMemo = "mText";
+constexpr const char* kTestPointName = "eName";
+constexpr const char* kPortrait = "rbPortrait";
+constexpr const char* kLandscape = "rbLandscape";
+constexpr const char* kDescription = "eDescription";
+constexpr const char* kPage = "sePage";
+constexpr const char* kZoom = "seZoom";
+
+// "Ok" (the default button) and "Annulla" under the fields.
+void AddButtons(QWidget* panel, QBoxLayout* layout)
+{
+    auto* buttons = new QDialogButtonBox(panel);
+    QPushButton* ok = buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
+    ok->setDefault(true);
+    buttons->addButton(QStringLiteral("Annulla"), QDialogButtonBox::RejectRole);
+    layout->addWidget(buttons);
+}
+
+// A hidden panel on the window, sized to what it holds so that nothing is cut off.
+std::unique_ptr<QWidget> MakePanel(QWidget* owner)
+{
+    auto panel = std::make_unique<QWidget>(owner);
+    panel->hide();
+    return panel;
+}
+
+void FitPanel(QWidget* panel)
+{
+    panel->adjustSize();
+    panel->resize(panel->sizeHint().expandedTo(panel->minimumSizeHint()));
+}
+
+// A memo's lines end in CR LF in the drawing, as typed on the platform the documents come
+// from; the editor itself works with LF.
+QString ToMemo(const std::string& text)
+{
+    QString s = QString::fromStdString(text);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+std::string FromMemo(QString text)
+{
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text.toStdString();
+}
+
+// Runs the panel in a dialog with the caption; true on "Ok".
+bool RunPanel(QWidget* owner, const char* caption, QWidget* panel)
+{
+    TxForm form(owner, QString::fromUtf8(caption), panel);
+    return form.Run();
+}
+
+}  // namespace
 
 std::optional<std::string> TFChild::AskText(const std::string& text)
 {
-    const std::optional<QString> answer = Prompts().inputText(
-        this, QStringLiteral("Testo..."), true, QString::fromStdString(text));
-    if (!answer) return std::nullopt;
-    return answer->toStdString();
+    const std::unique_ptr<QWidget> panel = MakePanel(this);
+    auto* layout = new QVBoxLayout(panel.get());
+    auto* memo = new QPlainTextEdit(ToMemo(text), panel.get());
+    memo->setObjectName(QString::fromLatin1(kTextMemo));
+    memo->setFixedSize(kMemoWidth, kMemoHeight);
+    layout->addWidget(memo);
+    AddButtons(panel.get(), layout);
+    FitPanel(panel.get());
+    if (!RunPanel(this, "Testo...", panel.get())) return std::nullopt;
+    return FromMemo(memo->toPlainText());
 }
 
 std::optional<std::string> TFChild::AskTestPointName(const std::string& preset)
 {
-    const std::optional<QString> name = Prompts().inputText(
-        this, QStringLiteral("Test Point..."), false, QString::fromStdString(preset));
-    if (!name) return std::nullopt;
-    return name->toStdString();
+    const std::unique_ptr<QWidget> panel = MakePanel(this);
+    auto* layout = new QVBoxLayout(panel.get());
+    auto* name = new QLineEdit(QString::fromStdString(preset), panel.get());
+    name->setObjectName(QString::fromLatin1(kTestPointName));
+    name->setMinimumWidth(kNameWidth);
+    name->selectAll();
+    layout->addWidget(name);
+    AddButtons(panel.get(), layout);
+    FitPanel(panel.get());
+    if (!RunPanel(this, "Test Point...", panel.get())) return std::nullopt;
+    return name->text().toStdString();
 }
 
-std::optional<TPageValues> TFChild::AskPage(const TPageValues&)
+std::optional<TPageValues> TFChild::AskPage(const TPageValues& values)
 {
-    return std::nullopt;
+    const std::unique_ptr<QWidget> panel = MakePanel(this);
+    auto* layout = new QVBoxLayout(panel.get());
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+
+    auto* sides = new QHBoxLayout;
+    auto* portrait = new QRadioButton(QStringLiteral("Verticale"), panel.get());
+    portrait->setObjectName(QString::fromLatin1(kPortrait));
+    auto* landscape = new QRadioButton(QStringLiteral("Orizzontale"), panel.get());
+    landscape->setObjectName(QString::fromLatin1(kLandscape));
+    auto* group = new QButtonGroup(panel.get());
+    group->addButton(portrait);
+    group->addButton(landscape);
+    (values.portrait ? portrait : landscape)->setChecked(true);
+    sides->addWidget(portrait);
+    sides->addWidget(landscape);
+    sides->addStretch();
+    form->addRow(QStringLiteral("Orientamento"), sides);
+
+    auto* description = new QLineEdit(QString::fromStdString(values.description), panel.get());
+    description->setObjectName(QString::fromLatin1(kDescription));
+    form->addRow(QStringLiteral("Descrizione"), description);
+    auto* page = new QSpinBox(panel.get());
+    page->setObjectName(QString::fromLatin1(kPage));
+    page->setRange(kFirstPage, std::numeric_limits<int>::max());
+    page->setValue(values.page);
+    form->addRow(QStringLiteral("Pagina"), page);
+    auto* zoom = new QSpinBox(panel.get());
+    zoom->setObjectName(QString::fromLatin1(kZoom));
+    zoom->setRange(kMinZoom, kMaxZoom);
+    zoom->setValue(values.zoom);
+    form->addRow(QStringLiteral("Zoom"), zoom);
+    AddButtons(panel.get(), layout);
+    FitPanel(panel.get());
+    if (!RunPanel(this, "Pagina...", panel.get())) return std::nullopt;
+
+    TPageValues answer;
+    answer.portrait = portrait->isChecked();
+    answer.description = description->text().toStdString();
+    answer.page = page->value();
+    answer.zoom = zoom->value();
+    return answer;
 }
 
 }  // namespace cavora
