@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSettings>
 #include <QStandardPaths>
@@ -63,12 +64,15 @@ private Q_SLOTS:
         };
         p.runDialog = [this](QDialog& dialog) {
             dialogs_ << dialog.windowTitle();
+            // "Testo..." takes the answer typed into its memo.
+            if (auto* memo = dialog.findChild<QPlainTextEdit*>(QStringLiteral("mText"))) {
+                inputs_ << dialog.windowTitle() + QLatin1Char('|') + memo->toPlainText();
+                if (!answer_) return dialog.reject();
+                memo->setPlainText(*answer_);
+                return dialog.accept();
+            }
             if (acceptDialogs_) dialog.accept();
             else dialog.reject();
-        };
-        p.inputText = [this](QWidget*, const QString& caption, bool, const QString& preset) {
-            inputs_ << caption + QLatin1Char('|') + preset;
-            return answer_;
         };
     }
 
@@ -222,6 +226,7 @@ private Q_SLOTS:
         QAction* text = child_->Action(QStringLiteral("aText"));
         QVERIFY(text->isEnabled());
         text->trigger();
+        QVERIFY(dialogs_.contains(QStringLiteral("Testo...")));
         QCOMPARE(inputs_, QStringList{QStringLiteral("Testo...|")});
         graph& g = child_->Document().Graph();
         QCOMPARE(g.NodeCount(), 1);
