@@ -1,6 +1,7 @@
 #include "analysis/AnalysisRun.h"
 #include "analysis/Response.h"
 #include "app/AnalysisOptions.h"
+#include "app/InstalledFiles.h"
 #include "app/SaveFlow.h"
 #include "app/Shortcuts.h"
 #include "editor/Modes.h"
@@ -34,8 +35,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ui/app/OptionsDialog.h"
+#include "ui/app/ProjectDialog.h"
 #include "ui/app/Prompts.h"
 #include "ui/library/LibraryPanel.h"
+#include "ui/signals/SignalsDialog.h"
 #include "ui/symbols/SymbolDialog.h"
 #include "ui/app/QtSettingsStore.h"
 #include "ui/app/RtfReader.h"
@@ -206,10 +210,19 @@ void TFMain::BuildActions()
         UpdateActions();
     });
 
-    MakeAction("aProject", QStringLiteral("Dati progetto..."), kTagDocument, true,
-               QStringLiteral("Progetto |  Dati del progetto"));
-    MakeAction("aOptions", QStringLiteral("Opzioni..."), kTagNever, false,
-               QStringLiteral("Opzioni |   Opzioni"));
+    a = MakeAction("aProject", QStringLiteral("Dati progetto..."), kTagDocument, true,
+                   QStringLiteral("Progetto |  Dati del progetto"));
+    connect(a, &QAction::triggered, this, [this] {
+        if (TFChild* d = ActiveChild()) RunProjectDialog(this, d->Document());
+    });
+    a = MakeAction("aOptions", QStringLiteral("Opzioni..."), kTagNever, false,
+                   QStringLiteral("Opzioni |   Opzioni"));
+    connect(a, &QAction::triggered, this, [this] {
+        if (!library_.IsOpen() || !RunOptionsDialog(this, library_, settings_)) return;
+        if (!SaveSettings(settings_, *store_))
+            Message(QStringLiteral("Impossibile salvare le impostazioni"));
+        if (TFChild* d = ActiveChild()) d->update();
+    });
 
     a = MakeAction("aPartList", QStringLiteral("Elenco componenti"), kTagPartList, true,
                    QStringLiteral("Elenco componenti |   Elenco componenti"));
@@ -288,7 +301,9 @@ void TFMain::BuildActions()
 
     a = MakeAction("aEdit", QStringLiteral("Proprietà..."), kTagAlways, true, QString());
     connect(a, &QAction::triggered, this, [this] { libraryPanel_->ShowArticleSheet(); });
-    MakeAction("aSignals", QStringLiteral("Segnali..."), kTagNever, false, QString());
+    a = MakeAction("aSignals", QStringLiteral("Segnali..."), kTagNever, false, QString());
+    connect(a, &QAction::triggered, this,
+            [this] { RunSignalsDialog(this, library_, settings_, false); });
     // Library maintenance: hidden in the menus, reached with "cavora --symbols".
     a = MakeAction("aSymbols", QStringLiteral("Simboli..."), kTagNever, false, QString());
     a->setVisible(false);
@@ -619,6 +634,8 @@ void TFMain::RunAnalysis()
 {
     TFChild* d = ActiveChild();
     if (!d || !library_.IsOpen()) return;
+    // The run replaces the computed rows: the list must not go on showing the old ones.
+    analysisPage_->ClearSignals();
     TLibraryAnalysis library(library_);
     const TAnalysisOptions options = AnalysisOptionsFromSettings(settings_);
     TAnalysisProgress progress;
@@ -661,9 +678,10 @@ void TFMain::ShowSymbols()
 
 void TFMain::ShowHelp()
 {
-    const QString path = options_.helpFile.isEmpty()
-                             ? QCoreApplication::applicationDirPath() + QStringLiteral("/Cavora.rtf")
-                             : options_.helpFile;
+    const QString path =
+        options_.helpFile.isEmpty()
+            ? Q(FindHelpFile(QCoreApplication::applicationDirPath().toStdString()))
+            : options_.helpFile;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         Message(QStringLiteral("Impossibile aprire il file \"%1\": %2").arg(path, file.errorString()));

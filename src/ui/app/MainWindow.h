@@ -43,7 +43,7 @@ struct TFMainOptions {
     QStringList arguments;
     // The per-user store; nullptr: QSettings.
     ISettingsStore* store = nullptr;
-    // The help text; empty: Cavora.rtf beside the program.
+    // The help text; empty: Cavora.rtf beside the program, else in the installed data folder.
     QString helpFile;
 };
 

@@ -20,6 +20,7 @@
 #include "library/Library.h"
 #include "model/TextFile.h"
 #include "ui/app/MainWindow.h"
+#include "ui/app/ProjectDialog.h"
 #include "ui/app/Prompts.h"
 #include "ui/design/WizardDialog.h"
 #include "ui/editor/Cursors.h"
@@ -409,7 +410,7 @@ TRect TFChild::DrawingArea() const { return TRect{0, 0, width(), height()}; }
 
 void TFChild::EditProject()
 {
-    // Project data: opened from the main window once its dialog is built.
+    RunProjectDialog(this, document_);
 }
 
 std::optional<int> TFChild::ArticlePinCount(int article)
