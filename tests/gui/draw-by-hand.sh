@@ -76,7 +76,13 @@ shot 03-preamplifier
 xdotool mousemove "$ax" "$((ay + 32))"; pause 0.3; xdotool click 1; pause 0.3
 xdotool mousemove "$((ax + 40))" "$((ay + 90))"; pause 0.4
 shot 04-drawing-the-cable
-xdotool mousemove "$px" "$((py - 32))"; pause 0.3; xdotool click 1; pause 0.5
+xdotool mousemove "$px" "$((py - 32))"; pause 0.3; xdotool click 1; pause 0.8
+# A new cable opens its properties (the Edge_Confirm setting): "Ok" keeps the length offered.
+shot 05-cable-properties
+dialog=$(xdotool search --sync --name "Propriet" | head -1)
+xdotool windowfocus --sync "$dialog"
+xdotool key Return
+pause 0.6
 xdotool mousemove "$((X + 600))" "$((Y + 500))"; pause 0.3
 shot 05-connected
 
