@@ -1,11 +1,10 @@
 // cavora-cli analyse FILE [--library DB] [--rule N] [--json]: runs the network analysis.
-#include <cmath>
-#include <cstdio>
 #include <iostream>
 
 #include "CliDocument.h"
 #include "CliLibrary.h"
 #include "Commands.h"
+#include "Json.h"
 #include "analysis/AnalysisRun.h"
 #include "app/AnalysisOptions.h"
 #include "text/NumberFormat.h"
@@ -13,48 +12,8 @@
 namespace cavora::cli {
 namespace {
 
-std::string JsonNumber(double v)
-{
-    if (!std::isfinite(v)) return "null";
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    return buf;
-}
-
-std::string JsonString(const std::string& s)
-{
-    std::string out = "\"";
-    for (const char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (ch) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += ch;
-            }
-        }
-    }
-    return out + "\"";
-}
-
-// Two decimals with the comma, as the program shows levels and frequencies.
-std::string Fixed2(double v)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    std::string s = buf;
-    for (char& c : s)
-        if (c == '.') c = ',';
-    return s;
-}
+// Levels and frequencies as the program shows them: two decimals with the comma.
+constexpr int kShownDecimals = 2;
 
 void PrintJson(std::ostream& out, graph& g, const TAnalysisResult& r, bool stale)
 {
@@ -116,8 +75,8 @@ void PrintPlain(std::ostream& out, graph& g, const TAnalysisResult& r, TLibrary&
             const std::string caption =
                 x.f == -1 ? std::string("Frequenza Ottica")
                           : library.ChannelNameByFrequency(x.f).value_or("?") + " (" +
-                                Fixed2(x.f) + ")";
-            out << "  " << caption << "\t" << Fixed2(x.l) << (x.out ? "\tfuori limiti" : "")
+                                FormatFixed(x.f, kShownDecimals) + ")";
+            out << "  " << caption << "\t" << FormatFixed(x.l, kShownDecimals) << (x.out ? "\tfuori limiti" : "")
                 << "\n";
         }
     }
