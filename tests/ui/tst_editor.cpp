@@ -10,12 +10,15 @@
 #include "ui/app/Prompts.h"
 #include "ui/editor/ChildWindow.h"
 #include "ui/library/ArticleDrag.h"
+#include "ui/library/ArticleTreeModel.h"
 #include "ui/library/LibraryPanel.h"
 
 #include <QAction>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QItemSelectionModel>
+#include <QTreeView>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -285,9 +288,18 @@ private Q_SLOTS:
     }
 
 private:
+    // The article is taken from the library panel as its tree drags it: the focused row's data.
     void Drop(const TDraggedArticle& article, QPoint at)
     {
-        std::unique_ptr<QMimeData> data(ArticleMimeData(article));
+        TLibraryPanel* panel = main_->LibraryPanel();
+        QVERIFY(panel->FocusArticle(article.id));
+        std::unique_ptr<QMimeData> data(
+            panel->Model()->mimeData(panel->Tree()->selectionModel()->selectedIndexes()));
+        QVERIFY(data);
+        const std::optional<TDraggedArticle> dragged = DraggedArticle(data.get());
+        QVERIFY(dragged);
+        QCOMPARE(dragged->n, article.n);
+        QCOMPARE(dragged->idType, article.idType);
         QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(child_, &enter);
         QVERIFY(enter.isAccepted());
