@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "analysis/AnalysisRun.h"
 #include "analysis/Response.h"
 #include "app/AnalysisOptions.h"
@@ -447,7 +449,12 @@ void TFMain::BuildSidePanel()
     dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     dock->setTitleBarWidget(new QWidget(dock));
     sidePanel_ = new QTabWidget(dock);
-    sidePanel_->setFixedWidth(200);
+    // Designed 200 pixels wide for a font whose average character is 6 pixels wide: a wider
+    // font gets a proportionally wider panel, so that its captions and columns are not cut.
+    constexpr int kSidePanelWidth = 200;
+    constexpr int kDesignedCharWidth = 6;
+    sidePanel_->setFixedWidth(std::max(
+        kSidePanelWidth, kSidePanelWidth * fontMetrics().averageCharWidth() / kDesignedCharWidth));
     libraryPanel_ = new TLibraryPanel(settings_, symbols_.get(), sidePanel_);
     libraryPanel_->SetActions({Action("aNewGroup"), Action("aNewArticle"), Action("aDuplicate"),
                                nullptr, Action("aEdit"), Action("aDelete"), nullptr,
