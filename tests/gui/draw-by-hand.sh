@@ -11,6 +11,9 @@ set -eu
 build=$(cd "$1" && pwd)
 out=$(mkdir -p "$2" && cd "$2" && pwd)
 
+# The program must show real windows on the display, whatever the test run chose for the others.
+export QT_QPA_PLATFORM=xcb
+
 # A user of our own: no settings or recent files of a previous run.
 home=$(mktemp -d)
 export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home"
@@ -22,7 +25,12 @@ pause() { sleep "${1:-0.4}"; }
 cd "$build"
 ./src/ui/cavora >"$out/cavora.log" 2>&1 &
 pid=$!
-main=$(xdotool search --sync --name "Cavora 1.60" | head -1)
+for _ in $(seq 1 60); do
+  main=$(xdotool search --name "Cavora 1.60" 2>/dev/null | head -1 || true)
+  [ -n "$main" ] && break
+  sleep 0.5
+done
+[ -n "$main" ] || { echo "the main window never showed" >&2; exit 1; }
 pause 1
 xdotool key Return          # the start window
 pause 1
