@@ -1,26 +1,12 @@
 #include "library/ArticleTree.h"
 
 #include <algorithm>
-#include <cctype>
 #include <unordered_map>
 #include <utility>
 
+#include "library/RowTree.h"
+
 namespace cavora {
-namespace {
-
-int CompareFolded(std::string_view a, std::string_view b)
-{
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-        const int cb = std::tolower(static_cast<unsigned char>(b[i]));
-        if (ca != cb) return ca < cb ? -1 : 1;
-    }
-    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-    return 0;
-}
-
-}  // namespace
 
 bool ArticleComesFirst(const TArticle& a, const TArticle& b)
 {
@@ -44,40 +30,13 @@ TArticleTree::TArticleTree(std::vector<TArticle> articles) : articles_(std::move
         if (it != byId.end()) parent_[i] = it->second;
     }
 
-    // A chain of parents that comes back on itself would hang the rows out of reach: the row
-    // that closes the loop goes to the top level.
-    enum : char { kUnseen, kOnPath, kDone };
-    std::vector<char> state(n, kUnseen);
-    std::vector<int> path;
-    for (size_t start = 0; start < n; ++start) {
-        path.clear();
-        int row = static_cast<int>(start);
-        while (row != kNoParent && state[static_cast<size_t>(row)] == kUnseen) {
-            state[static_cast<size_t>(row)] = kOnPath;
-            path.push_back(row);
-            row = parent_[static_cast<size_t>(row)];
-        }
-        if (row != kNoParent && state[static_cast<size_t>(row)] == kOnPath)
-            parent_[static_cast<size_t>(path.back())] = kNoParent;
-        for (const int r : path) state[static_cast<size_t>(r)] = kDone;
-    }
-
-    children_.assign(n, {});
-    for (size_t i = 0; i < n; ++i) {
-        const int p = parent_[i];
-        (p == kNoParent ? topLevel_ : children_[static_cast<size_t>(p)])
-            .push_back(static_cast<int>(i));
-    }
-    position_.assign(n, 0);
-    auto order = [this](std::vector<int>& rows) {
-        std::sort(rows.begin(), rows.end(), [this](int a, int b) {
-            return ArticleComesFirst(Article(a), Article(b));
-        });
-        for (size_t k = 0; k < rows.size(); ++k)
-            position_[static_cast<size_t>(rows[k])] = static_cast<int>(k);
-    };
-    order(topLevel_);
-    for (std::vector<int>& rows : children_) order(rows);
+    TRowTreeShape shape = ShapeRowTree(std::move(parent_), [this](int a, int b) {
+        return ArticleComesFirst(Article(a), Article(b));
+    });
+    parent_ = std::move(shape.parent);
+    position_ = std::move(shape.position);
+    topLevel_ = std::move(shape.topLevel);
+    children_ = std::move(shape.children);
 
     treeOrder_.reserve(n);
     std::vector<int> stack(topLevel_.rbegin(), topLevel_.rend());

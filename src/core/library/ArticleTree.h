@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "library/Library.h"
+#include "library/RowTree.h"
 
 namespace cavora {
 
 class TArticleTree {
 public:
     // The parent of a top-level row.
-    static constexpr int kNoParent = -1;
+    static constexpr int kNoParent = kNoParentRow;
 
     TArticleTree() = default;
     // A row whose parent is not among the rows (hidden or missing), or whose parents lead

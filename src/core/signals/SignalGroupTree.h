@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "library/Library.h"
+#include "library/RowTree.h"
 
 namespace cavora {
 
 class TSignalGroupTree {
 public:
     // The parent of a top-level row.
-    static constexpr int kNoParent = -1;
+    static constexpr int kNoParent = kNoParentRow;
 
     TSignalGroupTree() = default;
     // A row whose parent is not in the table (the supplied root 255, the user's -1, a deleted
