@@ -1,6 +1,7 @@
 // The analysis page on a sample network with the supplied library: after "Analisi...", the
 // pointer over a pin lists its channels by frequency in their colours beside the level chart;
 // the same pin again does not rebuild the list, and a new run leaves nothing stale in it.
+#include "UiTestSetup.h"
 #include "app/Settings.h"
 #include "library/LibraryBuilder.h"
 #include "signals/PinSignals.h"
@@ -43,15 +44,9 @@ class TstAnalysisPage : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY(dir_.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path() + "/cfg");
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path() + "/cfg");
-        library_ = dir_.path() + QStringLiteral("/library.idb");
         std::string error;
-        QVERIFY2(BuildLibrary((kSource + "/data/library").toStdString(), library_.toStdString(),
-                              error),
-                 error.c_str());
+        library_ = test::PrepareTestLibrary(dir_, kSource + "/data/library", error);
+        QVERIFY2(!library_.isEmpty(), error.c_str());
         TPrompts& p = Prompts();
         p.startWindow = [](QWidget*, const QString&) {};
         p.message = [this](QWidget*, const QString& t) { messages_ << t; };

@@ -1,6 +1,7 @@
 // The document window driven as a user drives it: articles dragged from the library onto the
 // drawing, a cable drawn between two pins, undo and redo, the context menu, the keys, and the
 // saved file holding what was drawn.
+#include "UiTestSetup.h"
 #include "app/Settings.h"
 #include "editor/EditorActions.h"
 #include "editor/Painter.h"
@@ -51,14 +52,9 @@ class TstEditor : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY(dir_.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path() + "/cfg");
-        library_ = dir_.path() + QStringLiteral("/library.idb");
         std::string error;
-        QVERIFY2(BuildLibrary((kFixtures + "/library").toStdString(), library_.toStdString(),
-                              error),
-                 error.c_str());
+        library_ = test::PrepareTestLibrary(dir_, kFixtures + "/library", error);
+        QVERIFY2(!library_.isEmpty(), error.c_str());
         TPrompts& p = Prompts();
         p.message = [this](QWidget*, const QString& t) { messages_ << t; };
         p.startWindow = [](QWidget*, const QString&) {};

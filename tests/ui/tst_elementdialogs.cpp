@@ -1,6 +1,7 @@
 // The small dialogs of a document window - a text, a page, a test point - driven through the
 // window as a user drives them: the fields start from the element, "Ok" writes them back,
 // "Annulla" changes nothing. Each dialog is also saved as a picture under /tmp to be looked at.
+#include "UiTestSetup.h"
 #include "app/Settings.h"
 #include "editor/Painter.h"
 #include "library/LibraryBuilder.h"
@@ -75,14 +76,9 @@ class TstElementDialogs : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY(dir_.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path() + "/cfg");
-        library_ = dir_.path() + QStringLiteral("/library.idb");
         std::string error;
-        QVERIFY2(BuildLibrary((kFixtures + "/library").toStdString(), library_.toStdString(),
-                              error),
-                 error.c_str());
+        library_ = test::PrepareTestLibrary(dir_, kFixtures + "/library", error);
+        QVERIFY2(!library_.isEmpty(), error.c_str());
         TPrompts& p = Prompts();
         p.message = [](QWidget*, const QString&) {};
         p.startWindow = [](QWidget*, const QString&) {};

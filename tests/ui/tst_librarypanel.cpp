@@ -1,4 +1,5 @@
 // The library panel of the main window, driven offscreen on the fixture library.
+#include "UiTestSetup.h"
 #include "library/ArticleView.h"
 #include "library/LibraryBuilder.h"
 #include "library/Sqlite.h"
@@ -65,14 +66,9 @@ class TstLibraryPanel : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY(dir_.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path() + "/cfg");
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path() + "/cfg");
-        library_ = dir_.path() + QStringLiteral("/library.idb");
         std::string error;
-        QVERIFY2(BuildLibrary((kFixtures + "/library").toStdString(), library_.toStdString(), error),
-                 error.c_str());
+        library_ = test::PrepareTestLibrary(dir_, kFixtures + "/library", error);
+        QVERIFY2(!library_.isEmpty(), error.c_str());
         // The load is flagged hidden in a way the library's filter lets through (Jet's true).
         try {
             TSqlDatabase db(library_.toStdString(), TSqlOpen::ReadWrite);

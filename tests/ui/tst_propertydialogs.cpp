@@ -1,5 +1,6 @@
 // The properties dialog and the replace dialog, driven offscreen on the fixture library with
 // a few articles of their own, alone and through a document window's commands.
+#include "UiTestSetup.h"
 #include "app/Settings.h"
 #include "library/LibraryBuilder.h"
 #include "library/Sqlite.h"
@@ -87,15 +88,9 @@ class TstPropertyDialogs : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY(dir_.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path() + "/cfg");
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path() + "/cfg");
-        library_ = dir_.path() + QStringLiteral("/library.idb");
         std::string error;
-        QVERIFY2(BuildLibrary((kFixtures + "/library").toStdString(), library_.toStdString(),
-                              error),
-                 error.c_str());
+        library_ = test::PrepareTestLibrary(dir_, kFixtures + "/library", error);
+        QVERIFY2(!library_.isEmpty(), error.c_str());
         QFile extra(kFixtures + QStringLiteral("/properties-articles.sql"));
         QVERIFY(extra.open(QIODevice::ReadOnly));
         try {

@@ -1,6 +1,7 @@
 // "Sorgente" driven offscreen on the fixture library: the grid's choices and lock, its
 // frequency order against the creation order it stores, "Gruppi...", and the dialog opened by
 // a double click on a free pin of a document window.
+#include "UiTestSetup.h"
 #include "app/Settings.h"
 #include "editor/Placement.h"
 #include "library/LibraryBuilder.h"
@@ -104,15 +105,9 @@ class TstSourceDialog : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY(dir_.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path() + "/cfg");
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path() + "/cfg");
-        library_ = dir_.path() + QStringLiteral("/library.idb");
         std::string error;
-        QVERIFY2(BuildLibrary((kFixtures + "/library").toStdString(), library_.toStdString(),
-                              error),
-                 error.c_str());
+        library_ = test::PrepareTestLibrary(dir_, kFixtures + "/library", error);
+        QVERIFY2(!library_.isEmpty(), error.c_str());
         TPrompts& p = Prompts();
         p.startWindow = [](QWidget*, const QString&) {};
         p.message = [this](QWidget*, const QString& t) { messages_ << t; };
