@@ -150,6 +150,25 @@ TEST(PartListRules, LengthOrPiecesByTheLengthBounds)
     for (const Case& c : cases) EXPECT_EQ(CountedByLength(c.bounds), c.byLength) << c.name;
 }
 
+TEST(PartListRules, AmountsAreWholeCents)
+{
+    struct Case {
+        double price, quantity, amount;
+    };
+    const Case cases[] = {
+        {0.55, 397.5, 218.63},  // 218,625: the half goes up
+        {1.07, 2.5, 2.68},      // 2,675 lies a hair below the half in binary
+        {-1.07, 2.5, -2.68},    // halves away from zero
+        {0.45, 12.25, 5.51},
+        {0.333, 3, 1},
+        {3.2, 6, 19.2},
+        {950, 0, 0},
+        {12345678.9, 1000, 12345678900},  // too large for the noise step: still exact
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(LineAmount(c.price, c.quantity), c.amount) << c.price << " x " << c.quantity;
+}
+
 TEST(PartListRules, LinksThatAreNoCableAreLeftOut)
 {
     for (int article : {0, 795, 821}) EXPECT_FALSE(CountedInPartList(article)) << article;
@@ -338,6 +357,15 @@ TEST_F(PartListTest, FooterSumsEveryAmountTickedOrNot)
     EXPECT_EQ(grid.FooterText(kColDescription), "prezzi di listino IVA esclusa");
     EXPECT_EQ(grid.FooterText(kColArticle), "");
     EXPECT_FALSE(grid.Row(RowOf(grid, kOutlet)).ticked);
+
+    // Amounts with half cents: the footer is the sum of the amounts as shown.
+    grid.SetManual(RowOf(grid, kCoax), 0.5);      // 0,45 x 30,5 = 13,725
+    grid.SetManual(RowOf(grid, kOutlet), 0.125);  // 3,2 x 3,125 = 10
+    grid.SetManual(RowOf(grid, kSplitter), 0.25); // 6,9 x 1,25 = 8,625
+    double shown = 0;
+    for (int r = 0; r < grid.RowCount(); ++r) shown += ParseReal(grid.CellText(r, kColAmount));
+    EXPECT_EQ(grid.FooterText(kColAmount), FormatGrouped(shown, kAmountDecimals));
+    EXPECT_EQ(grid.FooterText(kColAmount), "203,36");  // 171 + 13,73 + 10 + 8,63 + 0
 }
 
 TEST_F(PartListTest, OnlyTheManualQuantityAndTheTickAreEditable)

@@ -1,6 +1,7 @@
 #include "report/PartList.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "library/Library.h"
 #include "report/PartListGrid.h"
@@ -24,6 +25,18 @@ bool CodeBefore(std::string_view a, std::string_view b)
 {
     // char_traits<char> compares as unsigned bytes, so accented letters sort after 'z'.
     return a.compare(b) < 0;
+}
+
+double LineAmount(double price, double quantity)
+{
+    // A product such as 2,675 may land a hair below the half in binary: the cents are taken
+    // from the product first rounded to a millionth of a cent, which only such noise moves.
+    constexpr double kCents = 100;
+    constexpr double kNoise = 1e6;
+    constexpr double kExact = 1e9;  // beyond this many cents the noise step would lose digits
+    double cents = price * quantity * kCents;
+    if (std::fabs(cents) < kExact) cents = std::round(cents * kNoise) / kNoise;
+    return std::round(cents) / kCents;
 }
 
 TPartLine& MyList::FindOrCreate(int article, TLibrary& library)

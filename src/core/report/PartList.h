@@ -30,6 +30,10 @@ bool CountedByLength(const std::optional<TLengthBounds>& bounds);
 // The order of part-list codes: ascending byte order, letter case counting.
 bool CodeBefore(std::string_view a, std::string_view b);
 
+// The amount of a line, price times quantity, in whole cents (halves away from zero): the
+// amounts shown with two decimals then add up to the total shown, on screen and on paper.
+double LineAmount(double price, double quantity);
+
 struct TPartLine {
     int article = 0;      // taArticles.ID
     double schema = 0;    // pieces or metres implied by the schema

@@ -92,7 +92,8 @@ int TPartListGrid::AddToPartList(int article, double schemaQuantity, double manu
 void TPartListGrid::doEdited(int index)
 {
     TPartListRow& row = rows_.at(static_cast<size_t>(index));
-    row.amount = row.price.value_or(0) * (row.schema.value_or(0) + row.manual.value_or(0));
+    const double quantity = row.schema.value_or(0) + row.manual.value_or(0);
+    row.amount = LineAmount(row.price.value_or(0), quantity);
     const double m = row.manual.value_or(0);
     std::vector<node*> entries;
     for (int n = 1; n <= graph_.NodeCount(); ++n) {
@@ -139,7 +140,8 @@ double TPartListGrid::AmountSum() const
 {
     double sum = 0;
     for (const TPartListRow& row : rows_) sum += row.amount.value_or(0);
-    return sum;
+    // Whole cents, without the dust that adding them in binary leaves.
+    return LineAmount(sum, 1);
 }
 
 std::string TPartListGrid::CellText(int index, int column) const

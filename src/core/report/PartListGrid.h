@@ -21,7 +21,7 @@ enum TPartListColumn : int {
     kColSchema = 3,       // schema quantity
     kColManual = 4,       // manual quantity
     kColPrice = 5,        // Price
-    kColAmount = 6,       // Price x (schema + manual)
+    kColAmount = 6,       // Price x (schema + manual), in cents
     kColId = 7,           // the article's ID, hidden
     kColTick = 8,         // the tick, shown as a check box under a header image
     kColPriceBase = 9,    // PriceBase, hidden
@@ -99,7 +99,7 @@ public:
     void SetManual(int row, std::optional<double> quantity);
     void SetTicked(int row, bool ticked);
 
-    // The sum of the amounts of every row, ticked or not.
+    // The sum of the amounts of every row, ticked or not, in cents.
     double AmountSum() const;
     // A cell as the grid shows it: numbers with the program's number format, empty cells as
     // nothing.
