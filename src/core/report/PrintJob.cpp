@@ -170,7 +170,7 @@ private:
                 if (o.longDescription) description += "\n" + a->DescLong;
                 row = a->Code + "\v" + a->CodeAlt + "\v" + description + "\v" + quantities;
                 if (o.prices) {
-                    const double amount = a->Price * (line.schema + line.manual);
+                    const double amount = LineAmount(a->Price, line.schema + line.manual);
                     row += "\v" + ReportPrice(a->Price) + "\v" + ReportQuantity(amount);
                     total += amount;
                 }
@@ -181,7 +181,9 @@ private:
         engine_.TextLine(" ", kSetHeader);
         const std::string label =
             std::string(kTotalLabel) + (o.tickedOnly ? kPartialSuffix : "");
-        engine_.TextLine("\v\v" + label + "\v\v\v\v" + ReportQuantity(total), kSetPartList);
+        // Whole cents again, so that the total is the sum of the amounts printed.
+        engine_.TextLine("\v\v" + label + "\v\v\v\v" + ReportQuantity(LineAmount(total, 1)),
+                         kSetPartList);
         engine_.TextLine(std::string("\v\v") + kPriceNote, kSetPartList);
     }
 
