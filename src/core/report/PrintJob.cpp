@@ -41,9 +41,11 @@ void AddColumnSets(TxPreview& e)
     e.SetColumns(kSetPartList, {0, 25, 25, -1, 22, 22, 22, 24},
                  {1, kTextLeft, kTextLeft, kTextWordBreak, kTextRight, kTextRight, kTextRight,
                   kTextRight});
+    // A test point's label heads a column 20 mm wide: broken between words rather than cut.
+    constexpr int kLevel = kTextRight | kTextWordBreak;
     e.SetColumns(kSetTestPoints, {0, 25, -1, 22, 20, 20, 20, 20, 20, 20},
-                 {1, kTextLeft, kTextLeft, kTextRight, kTextRight, kTextRight, kTextRight,
-                  kTextRight, kTextRight, kTextRight});
+                 {1, kTextLeft, kTextLeft, kTextRight, kLevel, kLevel, kLevel, kLevel, kLevel,
+                  kLevel});
 }
 
 class TReport {

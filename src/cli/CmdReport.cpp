@@ -1,0 +1,161 @@
+// cavora-cli report FILE -o OUT.pdf [--library DB] [--no-schema] [--no-list] [--no-prices]
+// [--testpoints]: the printed report of a document as a PDF file, laid out as the program
+// prints it, without a display.
+#include <QByteArray>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPrinter>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "CliDocument.h"
+#include "CliLibrary.h"
+#include "Commands.h"
+#include "analysis/AnalysisRun.h"
+#include "app/AnalysisOptions.h"
+#include "app/Settings.h"
+#include "report/PrintJob.h"
+#include "symbols/SymbolSource.h"
+#include "ui/report/PrintDocument.h"
+#include "ui/report/QtReportPrinter.h"
+
+namespace cavora::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "uso: cavora-cli report FILE -o OUT.pdf [--library DB] [--no-schema] [--no-list] "
+    "[--no-prices] [--testpoints]\n";
+
+struct TReportArgs {
+    std::string file;
+    std::string out;
+    std::string library;
+    TPrintOptions options;
+};
+
+bool Parse(const std::vector<std::string>& args, TReportArgs& r)
+{
+    r.options.preview = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if ((a == "-o" || a == "--library") && i + 1 < args.size()) {
+            (a == "-o" ? r.out : r.library) = args[++i];
+        } else if (a == "--no-schema") {
+            r.options.schema = false;
+        } else if (a == "--no-list") {
+            r.options.partList = false;
+        } else if (a == "--no-prices") {
+            r.options.prices = false;
+        } else if (a == "--testpoints") {
+            r.options.testPoints = true;
+        } else if (!a.empty() && a[0] != '-' && r.file.empty()) {
+            r.file = a;
+        } else {
+            return false;
+        }
+    }
+    return !r.file.empty() && !r.out.empty();
+}
+
+// Qt needs an application object for fonts and painting; without a display it draws on the
+// offscreen platform, unless the caller chose a platform.
+std::unique_ptr<QGuiApplication> MakeApplication()
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "cavora-cli";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+int Report(const std::vector<std::string>& args)
+{
+    TReportArgs r;
+    if (!Parse(args, r)) {
+        std::cerr << kUsage;
+        return kExitUsage;
+    }
+    if (!AnySection(r.options)) {
+        std::cerr << "nessuna sezione da stampare: schema, elenco componenti o test point\n";
+        return kExitUsage;
+    }
+
+    TLibrary library;
+    std::string error;
+    if (!OpenCliLibrary(r.library, library, error)) {
+        std::cerr << error << "\n";
+        return kExitUnreadable;
+    }
+    TSettings settings;
+    LoadSettingsFromLibrary(settings, library.Options());
+    TDocument document(CliDocumentContext(&library));
+    if (const int status = OpenCliDocument(document, r.file); status != kExitOk) return status;
+    graph& g = document.Graph();
+    if (r.options.testPoints) {
+        TLibraryAnalysis data(library);
+        const TAnalysisResult result =
+            document.analysis.Run(g, data, AnalysisOptionsFromSettings(settings));
+        for (const std::string& m : result.messages) std::cerr << "Avviso: " << m << "\n";
+    }
+
+    const std::unique_ptr<QGuiApplication> app = MakeApplication();
+    // Written beside the target and renamed over it: a failed report leaves no half file
+    // and keeps an earlier one.
+    const QFileInfo target(QString::fromStdString(r.out));
+    QTemporaryFile temporary(target.absoluteDir().filePath(QStringLiteral(".cavora-report-XXXXXX.pdf")));
+    if (!temporary.open()) {
+        std::cerr << "impossibile scrivere nella cartella di \"" << r.out
+                  << "\": " << temporary.errorString().toStdString() << "\n";
+        return kExitUnreadable;
+    }
+    temporary.close();
+    const std::unique_ptr<QPrinter> printer = QtReportPrinter::MakePdfPrinter(temporary.fileName());
+    const QString title = PrintJobTitle(QString::fromStdString(r.file));
+    printer->setDocName(title);
+    TLibrarySymbolSource symbols(library);
+
+    TReportJob job;
+    job.network = &g;
+    job.library = &library;
+    job.settings = &settings;
+    job.symbols = &symbols;
+    job.options = r.options;
+    job.header = {document.customer, document.description,
+                  ReportDate(QDate::currentDate()).toStdString()};
+    job.title = title.toStdString();
+    bool printed = false;
+    {
+        QtReportPrinter device(*printer);
+        printed = PrintReport(device, job);
+    }
+    std::error_code ec;
+    if (printed && QFileInfo(temporary.fileName()).size() > 0) {
+        // Made private as a temporary; the report itself is an ordinary file.
+        QFile::setPermissions(temporary.fileName(), QFileDevice::ReadOwner |
+                                                        QFileDevice::WriteOwner |
+                                                        QFileDevice::ReadGroup |
+                                                        QFileDevice::ReadOther);
+        std::filesystem::rename(temporary.fileName().toStdString(), r.out, ec);
+    }
+    if (!printed || ec || QFileInfo(temporary.fileName()).exists()) {
+        std::cerr << "impossibile scrivere il file \"" << r.out << "\""
+                  << (ec ? ": " + ec.message() : std::string()) << "\n";
+        return kExitUnreadable;
+    }
+    return kExitOk;
+}
+
+const TCliRegistrar kRegistrar(
+    "report",
+    "report FILE -o OUT.pdf [--library DB] [--no-schema] [--no-list] [--no-prices] "
+    "[--testpoints]   stampa la relazione in un file PDF",
+    Report);
+
+}  // namespace
+}  // namespace cavora::cli
