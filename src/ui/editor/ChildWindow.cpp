@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QToolTip>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include "app/Shortcuts.h"
@@ -26,6 +27,7 @@
 #include "ui/editor/Cursors.h"
 #include "ui/library/ArticleDrag.h"
 #include "ui/library/LibraryPanel.h"
+#include "ui/report/PartListView.h"
 #include "ui/symbols/QtCanvas.h"
 
 namespace cavora {
@@ -95,6 +97,13 @@ TFChild::TFChild(TFMain& main, QWidget* parent)
     IEditorHost& host = *this;
     editor_ = std::make_unique<TEditor>(document_, *draw_, host, main.EditorShared());
     draw_->ortho = main.Settings().ortho;
+    // The part list covers the drawing while it is shown.
+    partList_ = std::make_unique<TPartListGrid>(document_.Graph(), main.Library());
+    partListView_ = new TPartListView(*partList_, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(partListView_);
+    partListView_->hide();
     BuildActions();
     SetMode(kCommandSelect);
     setWindowTitle(QString());
@@ -142,7 +151,8 @@ void TFChild::UpdateActions()
 {
     for (QAction* action : std::as_const(actions_)) {
         const auto tag = static_cast<TEditorTag>(action->data().toInt());
-        action->setEnabled(editor_->ActionEnabled(tag));
+        // The drawing's commands and their keys rest while the part list hides it.
+        action->setEnabled(!partListShown_ && editor_->ActionEnabled(tag));
         // aAlign is only ever seen in the context menu, under its longer name.
         action->setText(tag == kTagAlign ? Q(kAlignMenuCaption) : Q(editor_->ActionCaption(tag)));
     }
@@ -198,6 +208,7 @@ void TFChild::Undo()
 {
     if (!document_.Undo()) return;
     editor_->GraphReplaced();
+    RefreshPartList();
     update();
 }
 
@@ -205,13 +216,61 @@ void TFChild::Redo()
 {
     if (!document_.Redo()) return;
     editor_->GraphReplaced();
+    RefreshPartList();
     update();
+}
+
+// ---- Part list -------------------------------------------------------------------------------
+
+void TFChild::TogglePartList()
+{
+    if (partListShown_) {
+        HidePartList();
+        return;
+    }
+    main_.ShowSidePanelPage(kPageLibrary);
+    partListShown_ = true;
+    // The drawing's last hint would otherwise pop up over the grid.
+    setToolTip(QString());
+    RefreshPartList();
+    partListView_->show();
+    partListView_->Table()->setFocus(Qt::OtherFocusReason);
+    UpdateActions();
+}
+
+void TFChild::HidePartList()
+{
+    if (!partListShown_) return;
+    partListShown_ = false;
+    partListView_->hide();
+    // The rows are not kept: the next showing builds them anew from the document.
+    partList_->Clear();
+    partListView_->Reload();
+    UpdateActions();
+    setFocus(Qt::OtherFocusReason);
+    update();
+}
+
+void TFChild::RefreshPartList()
+{
+    // Undo and redo while the list shows bring back other quantities: the rows follow them.
+    if (!partListShown_) return;
+    partList_->Show();
+    partListView_->Reload();
+}
+
+void TFChild::CopyPartList()
+{
+    if (!partListShown_) return;
+    QGuiApplication::clipboard()->setText(QString::fromStdString(partList_->TableText()));
 }
 
 // ---- Painting --------------------------------------------------------------------------------
 
 void TFChild::paintEvent(QPaintEvent* event)
 {
+    // The part list covers the whole window.
+    if (partListShown_) return;
     QPainter p(this);
     const QRect dirty = event->rect();
     p.fillRect(dirty, Qt::white);
@@ -317,6 +376,11 @@ void TFChild::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TFChild::dragEnterEvent(QDragEnterEvent* event)
 {
+    // While the part list shows, it takes the drops it wants; the hidden drawing none.
+    if (partListShown_) {
+        event->ignore();
+        return;
+    }
     const std::optional<TDraggedArticle> article = DraggedArticle(event->mimeData());
     dragging_ = true;
     if (article && editor_->DragOver(*article)) event->acceptProposedAction();
@@ -325,6 +389,10 @@ void TFChild::dragEnterEvent(QDragEnterEvent* event)
 
 void TFChild::dragMoveEvent(QDragMoveEvent* event)
 {
+    if (partListShown_) {
+        event->ignore();
+        return;
+    }
     const std::optional<TDraggedArticle> article = DraggedArticle(event->mimeData());
     // The verdict of the entry holds for the whole visit; asking again would repeat a refusal
     // message on every move.
@@ -341,7 +409,7 @@ void TFChild::dropEvent(QDropEvent* event)
 {
     dragging_ = false;
     const std::optional<TDraggedArticle> article = DraggedArticle(event->mimeData());
-    if (!article) return;
+    if (!article || partListShown_) return;
     const QPoint at = event->position().toPoint();
     event->acceptProposedAction();
     editor_->DragDrop(*article, at.x(), at.y());

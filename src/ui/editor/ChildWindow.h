@@ -7,6 +7,7 @@
 #include "editor/Editor.h"
 #include "editor/Painter.h"
 #include "model/Document.h"
+#include "report/PartListGrid.h"
 #include "symbols/Draw.h"
 
 #include <QMap>
@@ -20,6 +21,7 @@ class QMenu;
 namespace cavora {
 
 class TFMain;
+class TPartListView;
 
 class TFChild : public QWidget, private IEditorHost {
     Q_OBJECT
@@ -49,7 +51,16 @@ public:
     bool CanUndo() const { return document_.CanUndo(); }
     bool CanRedo() const { return document_.CanRedo(); }
     bool PartListShown() const { return partListShown_; }
-    void HidePartList() { partListShown_ = false; }
+    // The part list shown instead of the drawing, or the drawing again. Showing rebuilds the
+    // rows from the schema and turns the side panel to the library, the source of drops.
+    void TogglePartList();
+    // The drawing shown again, when the part list is.
+    void HidePartList();
+    // The rows as shown; empty while the drawing is.
+    const TPartListGrid& PartListGrid() const { return *partList_; }
+    // The shown part list onto the clipboard as a tab-separated table.
+    void CopyPartList();
+    TPartListView* PartListView() const { return partListView_; }
 
     // The window's commands by object name ("aCut"); nullptr for an unknown name.
     QAction* Action(const QString& name) const;
@@ -104,6 +115,7 @@ private:
     void RunSelectAction() override;
 
     void BuildActions();
+    void RefreshPartList();
     void SetPath(const QString& path);
     void ShowError(const std::exception& e);
 
@@ -115,6 +127,8 @@ private:
     QMap<QString, QAction*> actions_;
     QMenu* contextMenu_ = nullptr;
     QString path_;
+    std::unique_ptr<TPartListGrid> partList_;
+    TPartListView* partListView_ = nullptr;
     bool partListShown_ = false;
     bool dragging_ = false;  // an article is being dragged over the window
 };
