@@ -72,13 +72,9 @@ protected:
         painter.fillRect(rect(), Qt::white);
         const int page = slider_.value();
         if (page < 0 || page >= printer_.RecordedPages()) return;
-        const QSize size = printer_.PageSizePx();
-        if (size.isEmpty()) return;
-        painter.setRenderHint(QPainter::Antialiasing);
+        // Lines of one printer pixel stay visible at any zoom when not smoothed away.
         painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.scale(static_cast<double>(width()) / size.width(),
-                      static_cast<double>(height()) / size.height());
-        painter.drawPicture(0, 0, printer_.RecordedPage(page));
+        printer_.DrawRecordedPage(painter, page, rect());
     }
 
 private:
@@ -113,7 +109,7 @@ TxPreviewForm::TxPreviewForm(QtReportPrinter& printer, QWidget* owner)
     bar->addSeparator();
     slider_ = new QSlider(Qt::Horizontal, bar);
     slider_->setToolTip(QStringLiteral("Seleziona pagina"));
-    slider_->setMinimumWidth(160);
+    slider_->setMinimumWidth(100);
     slider_->setPageStep(1);
     bar->addWidget(slider_);
     pageLabel_ = new QLabel(bar);
@@ -157,7 +153,8 @@ TxPreviewForm::TxPreviewForm(QtReportPrinter& printer, QWidget* owner)
     // Most of the owner's screen: a page is tall.
     const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     const QSize available = screen ? screen->availableGeometry().size() : QSize(1024, 768);
-    resize(available.width() * 3 / 4, available.height() * 7 / 8);
+    resize(std::max(available.width() * 3 / 4, bar->sizeHint().width()),
+           available.height() * 7 / 8);
 }
 
 void TxPreviewForm::Prepare()

@@ -38,6 +38,38 @@ int QtTextFlags(int format)
     return flags;
 }
 
+// ---- QtReportCanvas -----------------------------------------------------------------------
+
+QtCanvas& QtReportCanvas::Sync()
+{
+    inner_.pen = pen;
+    if (inner_.pen.width == 1) inner_.pen.width = 0;
+    inner_.brush = brush;
+    inner_.font = font;
+    return inner_;
+}
+
+void QtReportCanvas::MoveTo(int x, int y) { Sync().MoveTo(x, y); }
+void QtReportCanvas::LineTo(int x, int y) { Sync().LineTo(x, y); }
+void QtReportCanvas::Polyline(const std::vector<TPoint>& points) { Sync().Polyline(points); }
+void QtReportCanvas::Rectangle(int x1, int y1, int x2, int y2)
+{
+    Sync().Rectangle(x1, y1, x2, y2);
+}
+void QtReportCanvas::FillRect(const TRect& r) { Sync().FillRect(r); }
+void QtReportCanvas::Ellipse(int x1, int y1, int x2, int y2) { Sync().Ellipse(x1, y1, x2, y2); }
+void QtReportCanvas::TextOut(int x, int y, const std::string& text) { Sync().TextOut(x, y, text); }
+TSize QtReportCanvas::TextExtent(const std::string& text) { return Sync().TextExtent(text); }
+TRect QtReportCanvas::MeasureTextBox(const TRect& r, const std::string& text)
+{
+    return Sync().MeasureTextBox(r, text);
+}
+void QtReportCanvas::DrawTextBox(const TRect& r, const std::string& text)
+{
+    Sync().DrawTextBox(r, text);
+}
+void QtReportCanvas::SetClip(const TRect* r) { inner_.SetClip(r); }
+
 // ---- QtReportSheet ------------------------------------------------------------------------
 
 QtReportSheet::QtReportSheet(QPainter& painter) : painter_(painter), canvas_(painter) {}
@@ -208,6 +240,23 @@ bool QtReportPrinter::ShowRecordedPages()
     return form.Printed();
 }
 
+void QtReportPrinter::DrawRecordedPage(QPainter& painter, int i, const QRectF& target) const
+{
+    const QSize size = PageSizePx();
+    const QPaintDevice* device = painter.device();
+    if (size.isEmpty() || !device) return;
+    const QPicture& page = RecordedPage(i);
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / size.width(), target.height() / size.height());
+    // A picture replays scaled by the target's resolution over its own; the page was recorded
+    // in device pixels already.
+    painter.scale(static_cast<double>(page.logicalDpiX()) / device->logicalDpiX(),
+                  static_cast<double>(page.logicalDpiY()) / device->logicalDpiY());
+    painter.drawPicture(0, 0, page);
+    painter.restore();
+}
+
 bool QtReportPrinter::PrintRecordedPages(int first, int last)
 {
     const std::vector<int> pages = PreviewPagesToPrint(first, last, RecordedPages());
@@ -217,17 +266,7 @@ bool QtReportPrinter::PrintRecordedPages(int first, int last)
     const QSize size = PageSizePx();
     for (size_t i = 0; i < pages.size(); ++i) {
         if (i > 0) printer_.newPage();
-        const QPicture& page = RecordedPage(pages[i] - 1);
-        const QRect recorded = page.boundingRect();
-        painter.save();
-        // Recorded in this printer's pixels: stretched over the whole page, as the preview
-        // shows it.
-        if (recorded.width() > 0 && recorded.height() > 0) {
-            painter.scale(static_cast<double>(size.width()) / recorded.width(),
-                          static_cast<double>(size.height()) / recorded.height());
-        }
-        painter.drawPicture(0, 0, page);
-        painter.restore();
+        DrawRecordedPage(painter, pages[i] - 1, QRectF(0, 0, size.width(), size.height()));
     }
     painter.end();
     return true;

@@ -23,6 +23,30 @@ class QWidget;
 
 namespace cavora {
 
+// The canvas of a report page. A one-pixel pen draws the device's thinnest line: the same on
+// paper, and still visible when a recorded page is shown reduced in the preview.
+class QtReportCanvas : public Canvas {
+public:
+    explicit QtReportCanvas(QPainter& painter) : inner_(painter) {}
+
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    void Polyline(const std::vector<TPoint>& points) override;
+    void Rectangle(int x1, int y1, int x2, int y2) override;
+    void FillRect(const TRect& r) override;
+    void Ellipse(int x1, int y1, int x2, int y2) override;
+    void TextOut(int x, int y, const std::string& text) override;
+    TSize TextExtent(const std::string& text) override;
+    TRect MeasureTextBox(const TRect& r, const std::string& text) override;
+    void DrawTextBox(const TRect& r, const std::string& text) override;
+    void SetClip(const TRect* r) override;
+
+private:
+    QtCanvas& Sync();
+
+    QtCanvas inner_;
+};
+
 // One page on a painter: a printer's page or a page being recorded.
 class QtReportSheet : public IReportSheet {
 public:
@@ -39,7 +63,7 @@ private:
     QFont Font() const;
 
     QPainter& painter_;
-    QtCanvas canvas_;
+    QtReportCanvas canvas_;
 };
 
 // The Qt text flags of a report text format: always top-aligned, line breaks honoured.
@@ -76,6 +100,8 @@ public:
     // Page i (0-based) as recorded, in device pixels of PageSizePx().
     const QPicture& RecordedPage(int i) const { return *pages_.at(static_cast<size_t>(i)); }
     QSize PageSizePx() const;
+    // Page i stretched over target on any painter: the printer, the preview's panel, an image.
+    void DrawRecordedPage(QPainter& painter, int i, const QRectF& target) const;
     // Prints pages first .. last (1-based), each stretched over a whole printer page;
     // false when nothing was printed (last < first) or the job could not start.
     bool PrintRecordedPages(int first, int last);
