@@ -9,6 +9,11 @@ library="$build/Data/library.idb"
 rm -rf "$work"; mkdir -p "$work"
 fail() { echo "FAIL: $*"; exit 1; }
 
+# A build without the Qt part has no report command: nothing here to check.
+if ! "$cli" help | grep -q "^  report "; then
+    echo "cavora-cli built without the report command"
+    exit 0
+fi
 [ -f "$library" ] || fail "no supplied library at $library (target library_database)"
 for tool in pdfinfo pdftotext; do
     command -v "$tool" >/dev/null || fail "$tool missing (poppler-utils, scripts/install-deps)"
