@@ -246,6 +246,8 @@ void TFChild::HidePartList()
     // The rows are not kept: the next showing builds them anew from the document.
     partList_->Clear();
     partListView_->Reload();
+    // Entry nodes the list removed have moved the numbers of the nodes after them.
+    editor_->GraphReplaced();
     UpdateActions();
     setFocus(Qt::OtherFocusReason);
     update();
