@@ -187,6 +187,43 @@ private Q_SLOTS:
         QVERIFY(qAbs(ink.right() - 105 * pxPerMm) <= 1.5);
     }
 
+    // A landscape area lies across the portrait page through the world transform; lifting
+    // the transform draws upright again.
+    void worldTransformTurnsTheDrawing()
+    {
+        QTemporaryDir dir;
+        auto pdf = QtReportPrinter::MakePdfPrinter(dir.filePath("x.pdf"));
+        QtReportPrinter printer(*pdf);
+        const QSize page = printer.PageSizePx();
+        IReportSheet* sheet = printer.RecordPage();
+        const TWorldTransform turn{0, -1, 1, 0, 0, static_cast<double>(page.height())};
+        sheet->SetWorldTransform(&turn);
+        // Along the top of the landscape area: up the left side of the page.
+        sheet->Surface().MoveTo(0, 1000);
+        sheet->Surface().LineTo(page.height() / 2, 1000);
+        sheet->SetWorldTransform(nullptr);
+        sheet->Surface().MoveTo(page.width() / 2, 1000);
+        sheet->Surface().LineTo(page.width(), 1000);
+        printer.CloseRecording();
+
+        QImage image(page.width() / 20, page.height() / 20, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            printer.DrawRecordedPage(painter, 0, image.rect());
+        }
+        const QRect turned = Ink(image.copy(0, 0, image.width() / 4, image.height()));
+        QVERIFY(!turned.isEmpty());
+        QVERIFY(qAbs(turned.left() - 50) <= 1 && turned.width() <= 2);
+        QVERIFY(qAbs(turned.bottom() - image.height()) <= 2);
+        QVERIFY(qAbs(turned.top() - image.height() / 2) <= 2);
+        const QRect upright =
+            Ink(image.copy(image.width() / 4, 0, image.width() - image.width() / 4, image.height()));
+        QVERIFY(!upright.isEmpty());
+        QVERIFY(qAbs(upright.top() - 50) <= 1 && upright.height() <= 2);
+        QVERIFY(qAbs(upright.left() - (image.width() / 2 - image.width() / 4)) <= 2);
+    }
+
     // A recorded page replayed at the printer's size: each cell's ink lies inside the box it
     // was measured for, and a wrapped cell fills the height it was measured with.
     void measuredCellsHoldTheirInk_data()
