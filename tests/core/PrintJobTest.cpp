@@ -192,12 +192,15 @@ TEST_F(PrintJobTest, PrintAreasComeInPageOrderAndALandscapeOneIsTurned)
     Load(Graph(Node(0, 100, 100, kNodeComponent, kSplitter) +
                Node(1, 0, 0, kNodePage, 3, "Terzo", 1) +
                Node(2, 0, 0, kNodePage, 1, "Primo", 0) +
-               Node(3, 0, 0, kNodePage, 2, "Secondo", 1) +
+               Node(3, 0, 0, kNodePage, 2, "Secondo piano con le prese", 1) +
                Node(4, 50, 50, kNodeText, 0, "Centrale")));
     ASSERT_TRUE(Print(Job(true, false, false)));
     ASSERT_EQ(printer_.Pages().size(), 3u);
     EXPECT_EQ(Title(printer_.Page(0)), "Primo");
-    EXPECT_EQ(Title(printer_.Page(1)), "Secondo");
+    EXPECT_EQ(Title(printer_.Page(1)), "Secondo piano con le prese");
+    // A title longer than its 40 mm column takes more lines rather than being cut.
+    const test::TSheetText title = printer_.Page(1).TextsOf("Secondo piano con le prese")[0];
+    EXPECT_EQ(title.box.Height(), 2 * title.font.height);
     EXPECT_EQ(Title(printer_.Page(2)), "Terzo");
 
     // The landscape area: x' = y, y' = H - x with the page's own height, then back.

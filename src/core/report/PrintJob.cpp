@@ -36,16 +36,17 @@ void AddColumnSets(TxPreview& e)
 {
     // The sets depend only on the page, which is the same for the whole job.
     if (e.ColumnSetCount() > kSetTestPoints) return;
-    e.SetColumns(kSetHeader, {0, 25, -1, 40},
-                 {1, kTextLeft, kTextWordBreak, kTextRight});
+    // Every text column breaks between words: a long area title, article code, channel name
+    // or test point label takes more lines instead of being cut at its column's edge. A text
+    // that fits is laid out as without the flag.
+    constexpr int kText = kTextLeft | kTextWordBreak;
+    constexpr int kNumber = kTextRight | kTextWordBreak;
+    e.SetColumns(kSetHeader, {0, 25, -1, 40}, {1, kText, kText, kNumber});
     e.SetColumns(kSetPartList, {0, 25, 25, -1, 22, 22, 22, 24},
-                 {1, kTextLeft, kTextLeft, kTextWordBreak, kTextRight, kTextRight, kTextRight,
-                  kTextRight});
-    // A test point's label heads a column 20 mm wide: broken between words rather than cut.
-    constexpr int kLevel = kTextRight | kTextWordBreak;
+                 {1, kText, kText, kText, kNumber, kNumber, kNumber, kNumber});
     e.SetColumns(kSetTestPoints, {0, 25, -1, 22, 20, 20, 20, 20, 20, 20},
-                 {1, kTextLeft, kTextLeft, kTextRight, kLevel, kLevel, kLevel, kLevel, kLevel,
-                  kLevel});
+                 {1, kText, kText, kNumber, kNumber, kNumber, kNumber, kNumber, kNumber,
+                  kNumber});
 }
 
 class TReport {
