@@ -1,5 +1,7 @@
 #include "ui/report/PartListView.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
