@@ -116,11 +116,20 @@ private Q_SLOTS:
             form.PrintAction()->trigger();
             QVERIFY(!QFile::exists(dir.filePath("none.pdf")));
 
-            pdf->setOutputFileName(dir.filePath("range.pdf"));
+            // A file that cannot be written: the user is told, nothing counts as printed.
+            QStringList messages;
+            Prompts().message = [&](QWidget*, const QString& text) { messages << text; };
+            pdf->setOutputFileName(dir.filePath("missing/x.pdf"));
             form.FirstPageBox()->setValue(1);
             form.LastPageBox()->setValue(2);
             form.PrintAction()->trigger();
+            QCOMPARE(messages, QStringList{QStringLiteral("Impossibile avviare la stampa.")});
+            QVERIFY(!form.Printed());
+
+            pdf->setOutputFileName(dir.filePath("range.pdf"));
+            form.PrintAction()->trigger();
             QVERIFY(form.isVisible());  // the window stays open
+            QVERIFY(form.Printed());
 
             if (qEnvironmentVariableIsSet("CAVORA_PREVIEW_SHOT")) {
                 form.grab().save(qEnvironmentVariable("CAVORA_PREVIEW_SHOT"));
