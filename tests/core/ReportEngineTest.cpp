@@ -25,9 +25,9 @@ TFakeReportPrinter A4(double pxPerMm)
 
 // An engine on a first page in millimetres with 5 mm margins: 200 mm of printable width.
 struct TEngine {
-    explicit TEngine(double pxPerMm = 10, bool preview = true) : printer(A4(pxPerMm)), engine(printer)
+    explicit TEngine(double pxPerMm = 10) : printer(A4(pxPerMm)), engine(printer)
     {
-        engine.Preview = preview;
+        engine.Preview = true;
         engine.BeginDoc("job");
         StartPage(engine);
     }

@@ -226,8 +226,8 @@ private Q_SLOTS:
         QVERIFY(qAbs(turned.left() - 50) <= 1 && turned.width() <= 2);
         QVERIFY(qAbs(turned.bottom() - image.height()) <= 2);
         QVERIFY(qAbs(turned.top() - image.height() / 2) <= 2);
-        const QRect upright =
-            Ink(image.copy(image.width() / 4, 0, image.width() - image.width() / 4, image.height()));
+        const int quarter = image.width() / 4;
+        const QRect upright = Ink(image.copy(quarter, 0, image.width() - quarter, image.height()));
         QVERIFY(!upright.isEmpty());
         QVERIFY(qAbs(upright.top() - 50) <= 1 && upright.height() <= 2);
         QVERIFY(qAbs(upright.left() - (image.width() / 2 - image.width() / 4)) <= 2);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <iterator>
 
 namespace cavora {
 
@@ -295,7 +296,8 @@ TRect PreviewPageRect(int pw, int ph, int cw, int ch, int zoomPosition)
 {
     constexpr int kBorder = 10;
     if (pw <= 0 || ph <= 0) return {kBorder, kBorder, kBorder, kBorder};
-    const int position = std::clamp(zoomPosition, 0, static_cast<int>(std::size(kPreviewZooms)) - 1);
+    const int lastZoom = static_cast<int>(std::size(kPreviewZooms)) - 1;
+    const int position = std::clamp(zoomPosition, 0, lastZoom);
     const double fit = std::min(static_cast<double>(cw - 2 * kBorder) / pw,
                                 static_cast<double>(ch - 2 * kBorder) / ph);
     const double d = std::max(0.0, fit * kPreviewZooms[position]);
@@ -310,7 +312,9 @@ std::vector<int> PreviewPagesToPrint(int first, int last, int count)
 {
     std::vector<int> pages;
     if (last < first) return pages;
-    for (int page = std::max(first, 1); page <= std::min(last, count); ++page) pages.push_back(page);
+    for (int page = std::max(first, 1); page <= std::min(last, count); ++page) {
+        pages.push_back(page);
+    }
     return pages;
 }
 
