@@ -11,14 +11,11 @@ using namespace cavora;
 
 TEST(ActionRules, EnablingByTag)
 {
-    TActionState none;  // no document open, a printer present
-    none.printerPresent = true;
+    TActionState none;  // no document open
     TActionState doc = none;
     doc.hasDocument = true;
     TActionState partList = doc;
     partList.partListShown = true;
-    TActionState noPrinter = doc;
-    noPrinter.printerPresent = false;
     TActionState gridOff = doc;
     gridOff.gridSetting = false;
     TActionState undo = doc;
@@ -34,7 +31,6 @@ TEST(ActionRules, EnablingByTag)
     } cases[] = {
         {"print, no document", kTagPrint, none, false},
         {"print, document", kTagPrint, doc, true},
-        {"print, no printer", kTagPrint, noPrinter, false},
         {"never", kTagNever, doc, false},
         {"always", kTagAlways, none, true},
         {"no document", kTagNoDocument, none, true},
@@ -52,7 +48,7 @@ TEST(ActionRules, EnablingByTag)
         {"schema, none", kTagSchema, none, false},
         {"undo, nothing to undo", kTagUndo, doc, false},
         {"undo", kTagUndo, undo, true},
-        {"undo, none", kTagUndo, TActionState{false, false, false, true, true, true, true}, false},
+        {"undo, none", kTagUndo, TActionState{false, false, false, true, true, true}, false},
         {"redo, nothing to redo", kTagRedo, undo, false},
         {"redo", kTagRedo, redo, true},
         {"ortho", kTagOrtho, doc, true},
@@ -69,7 +65,6 @@ TEST(ActionRules, ActionsNotBuiltStayDisabledWhateverTheirTag)
     // Every state in which the tag rule would enable something.
     TActionState doc;
     doc.hasDocument = true;
-    doc.printerPresent = true;
     doc.canUndo = doc.canRedo = true;
     TActionState partList = doc;
     partList.partListShown = true;

@@ -16,7 +16,8 @@ TActionUpdate UpdateAction(int tag, const TActionState& s)
     TActionUpdate u;
     const bool d = s.hasDocument;
     switch (tag) {
-    case kTagPrint: u.enabled = d && s.printerPresent; break;
+    // A PDF file is always offered when no printer is installed.
+    case kTagPrint: u.enabled = d; break;
     case kTagNever: u.enabled = false; break;
     case kTagAlways: u.enabled = true; break;
     case kTagNoDocument: u.enabled = !d; break;

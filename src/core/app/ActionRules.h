@@ -1,6 +1,7 @@
 #pragma once
 // The one rule that enables the main window's actions, keyed by each action's tag, and the
 // rule for moving the side panel to its analysis page.
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,12 +33,8 @@ enum TImage : int {
 };
 
 // Actions whose feature is not built yet, by object name. They stay disabled whatever their
-// tag says; building a feature means taking its action off this list.
-inline constexpr std::string_view kActionsNotBuilt[] = {
-    "aPrint",         // print job
-    "aPartList",      // part list
-    "aCopyPartList",  // part list copied as a table
-};
+// tag says; building a feature means taking its action off this list (and its size down).
+inline constexpr std::array<std::string_view, 0> kActionsNotBuilt{};
 
 bool ActionBuilt(std::string_view action);
 
@@ -48,7 +45,6 @@ struct TActionState {
     bool orthogonal = false;      // the active document's orthogonal-drawing flag
     bool canUndo = false;
     bool canRedo = false;
-    bool printerPresent = false;  // at least one printer is installed
     bool gridSetting = true;      // the "Grid" setting
 };
 

@@ -41,6 +41,7 @@
 #include "ui/app/ProjectDialog.h"
 #include "ui/app/Prompts.h"
 #include "ui/library/LibraryPanel.h"
+#include "ui/report/PrintDocument.h"
 #include "ui/signals/SignalsDialog.h"
 #include "ui/symbols/SymbolDialog.h"
 #include "ui/app/QtSettingsStore.h"
@@ -181,6 +182,9 @@ void TFMain::BuildActions()
     a = MakeAction("aPrint", QStringLiteral("Stampa"), kTagPrint, true,
                    QStringLiteral("Stampa |   Stampa"));
     a->setIcon(icon("document-print", QStyle::SP_FileDialogDetailedView));
+    connect(a, &QAction::triggered, this, [this] {
+        if (TFChild* d = ActiveChild()) PrintDocument(*this, *d);
+    });
 
     a = MakeAction("aExit", QStringLiteral("Esci"), kTagAlways, true,
                    QStringLiteral("Esci |   Termina il programma"));
@@ -229,9 +233,16 @@ void TFMain::BuildActions()
     a = MakeAction("aPartList", QStringLiteral("Elenco componenti"), kTagPartList, true,
                    QStringLiteral("Elenco componenti |   Elenco componenti"));
     a->setIcon(icon("view-list-details", QStyle::SP_FileDialogListView));
+    connect(a, &QAction::triggered, this, [this] {
+        if (TFChild* d = ActiveChild()) d->TogglePartList();
+        UpdateActions();
+    });
     a = MakeAction("aCopyPartList", QStringLiteral("Copia tabella..."), kTagCopyTable, true,
                    QString());
     a->setIcon(icon("edit-copy", QStyle::SP_FileDialogContentsView));
+    connect(a, &QAction::triggered, this, [this] {
+        if (TFChild* d = ActiveChild()) d->CopyPartList();
+    });
 
     a = MakeAction("aHelp", QStringLiteral("Guida in linea"), kTagNever, false,
                    QStringLiteral("Guida |  Guida in linea"));
@@ -637,7 +648,11 @@ void TFMain::RefreshRecentFiles()
     }
 }
 
-void TFMain::RunAnalysis()
+void TFMain::RunAnalysis() { AnalyseActive(true); }
+
+void TFMain::RunAnalysisInPlace() { AnalyseActive(false); }
+
+void TFMain::AnalyseActive(bool showPage)
 {
     TFChild* d = ActiveChild();
     if (!d || !library_.IsOpen()) return;
@@ -666,8 +681,10 @@ void TFMain::RunAnalysis()
     QApplication::restoreOverrideCursor();
     if (result.ran) {
         analysisPage_->ShowFigures(result.figures);
-        ShowSidePanelPage(kPageAnalysis);
-        d->HidePartList();
+        if (showPage) {
+            ShowSidePanelPage(kPageAnalysis);
+            d->HidePartList();
+        }
         d->update();
     }
     for (const std::string& m : result.messages) Message(Q(m));
@@ -723,7 +740,6 @@ void TFMain::UpdateActions()
         s.canRedo = d->CanRedo();
     }
     if (d) d->UpdateActions();
-    s.printerPresent = s.hasDocument && Prompts().printerPresent();
     s.gridSetting = settings_.grid;
     for (QAction* a : updated_) {
         const TActionUpdate u =

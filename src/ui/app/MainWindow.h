@@ -89,6 +89,8 @@ public:
     bool SaveAsFlow(TFChild* child);
     // Runs the analysis of the active document and shows its figures.
     void RunAnalysis();
+    // The same, leaving the side panel and the part list as they are (the print job).
+    void RunAnalysisInPlace();
     void ShowHelp();
     // "Simboli...": the editor of the library's shared symbols, shown modally.
     void ShowSymbols();
@@ -116,6 +118,7 @@ private:
     void StartUp();
     void FirstShown();
     void RefreshRecentFiles();
+    void AnalyseActive(bool showPage);
     void SidePanelChanged(int page);
     void ChildActivated(QMdiSubWindow* window);
     void Message(const QString& text);

@@ -82,6 +82,15 @@ TPrompts Defaults()
         if (dialog.exec() != QDialog::Accepted) return QString();
         return dialog.selectedFiles().value(0);
     };
+    p.saveFile = [](QWidget* parent, const QString& filter, const QString& suffix,
+                    const QString& preset) {
+        QFileDialog dialog(parent, QString(), preset, filter);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(suffix);
+        if (dialog.exec() != QDialog::Accepted) return QString();
+        return dialog.selectedFiles().value(0);
+    };
     p.startWindow = [](QWidget* parent, const QString& text) {
         MakeVersionWindow(parent, QStringLiteral("Cavora"), text)->exec();
     };

@@ -31,6 +31,11 @@ struct TPrompts {
     // `folder`; empty when cancelled.
     std::function<QString(QWidget* parent, const QString& filter, const QString& folder)>
         openFile;
+    // A file to write, of the kind the filter names ("File PDF (*.pdf)"), the suffix added to
+    // a name typed without one, starting at `preset`; empty when cancelled.
+    std::function<QString(QWidget* parent, const QString& filter, const QString& suffix,
+                          const QString& preset)>
+        saveFile;
     // The start window and the about box.
     std::function<void(QWidget* parent, const QString& text)> startWindow;
     std::function<void(QWidget* parent, const QString& text)> about;
