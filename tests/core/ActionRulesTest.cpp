@@ -60,44 +60,6 @@ TEST(ActionRules, EnablingByTag)
     for (const auto& c : cases) EXPECT_EQ(UpdateAction(c.tag, c.state).enabled, c.enabled) << c.name;
 }
 
-TEST(ActionRules, ActionsNotBuiltStayDisabledWhateverTheirTag)
-{
-    // Every state in which the tag rule would enable something.
-    TActionState doc;
-    doc.hasDocument = true;
-    doc.canUndo = doc.canRedo = true;
-    TActionState partList = doc;
-    partList.partListShown = true;
-    TActionState none;
-    const TActionState states[] = {doc, partList, none};
-    const int tags[] = {kTagPrint,   kTagNever, kTagAlways, kTagNoDocument, kTagDocument,
-                        kTagDocumentAlt, kTagGrid, kTagPartList, kTagSchema, kTagUndo,
-                        kTagRedo,    kTagOrtho, kTagCopyTable};
-
-    for (const std::string_view name : kActionsNotBuilt) {
-        EXPECT_FALSE(ActionBuilt(name)) << name;
-        for (const int tag : tags)
-            for (const TActionState& s : states)
-                EXPECT_FALSE(UpdateAction(name, tag, s).enabled) << name << " tag " << tag;
-    }
-    // A built action follows its tag, with the extras of its tag intact.
-    for (const char* name : {"aSave", "aAnalysis", "aModeZoom", "an action added later"}) {
-        EXPECT_TRUE(ActionBuilt(name)) << name;
-        for (const int tag : tags)
-            for (const TActionState& s : states) {
-                const TActionUpdate named = UpdateAction(name, tag, s);
-                const TActionUpdate byTag = UpdateAction(tag, s);
-                EXPECT_EQ(named.enabled, byTag.enabled) << name << " tag " << tag;
-                EXPECT_EQ(named.checked, byTag.checked);
-                EXPECT_EQ(named.caption, byTag.caption);
-                EXPECT_EQ(named.image, byTag.image);
-            }
-    }
-    // A disabled part-list action still shows the caption of the document's state.
-    EXPECT_EQ(UpdateAction("aPartList", kTagPartList, partList).caption, "Schema");
-    EXPECT_TRUE(ActionBuilt("aprint"));  // names are exact
-}
-
 TEST(ActionRules, PartListActionFollowsTheDocument)
 {
     TActionState s;

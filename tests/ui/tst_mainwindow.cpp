@@ -73,7 +73,6 @@ struct TRecorder {
     QList<QStringList> choiceButtons;
     std::deque<int> choiceAnswers;
     QString helpHtml;
-    bool printer = false;
 };
 
 class TstMainWindow : public QObject {
@@ -124,7 +123,6 @@ private Q_SLOTS:
             if (auto* viewer = d.findChild<QTextEdit*>(QStringLiteral("helpViewer")))
                 rec_.helpHtml = viewer->toPlainText();
         };
-        p.printerPresent = [this] { return rec_.printer; };
     }
 
     void init()
@@ -238,25 +236,23 @@ private Q_SLOTS:
         const QStringList needDocument = {"aSave", "aSaveAs", "aClose", "aUndo", "aRedo",
                                           "aAnalysis", "aShowGrid", "aModeNone", "aModeZoom",
                                           "aOrtho"};
-        rec_.printer = true;
         w.UpdateActions();
         for (const QString& name : always) QVERIFY2(w.Action(name)->isEnabled(), qPrintable(name));
         for (const QString& name : needDocument)
             QVERIFY2(!w.Action(name)->isEnabled(), qPrintable(name));
-        for (const char* name : {"aCopy", "aPaste", "aReplace"}) QVERIFY(!w.Action(name)->isEnabled());
-        VerifyNotBuiltAreDisabled(w);
+        for (const char* name : {"aCopy", "aPaste", "aReplace", "aPrint", "aPartList",
+                                 "aCopyPartList"})
+            QVERIFY2(!w.Action(name)->isEnabled(), name);
 
         TFChild* d = w.NewDocument();
         w.UpdateActions();
         QCOMPARE(w.ActiveChild(), d);
+        // Stampa needs no printer: the PDF file is always offered.
         for (const char* name : {"aSave", "aSaveAs", "aClose", "aAnalysis", "aShowGrid",
-                                 "aModeNone", "aModeZoom", "aOrtho"})
+                                 "aModeNone", "aModeZoom", "aOrtho", "aPrint", "aPartList"})
             QVERIFY2(w.Action(name)->isEnabled(), name);
-        QVERIFY(!w.Action("aUndo")->isEnabled());
-        QVERIFY(!w.Action("aRedo")->isEnabled());
-        QVERIFY(!w.Action("aCopy")->isEnabled());
-        // With a document and a printer every tag allows them: only the list holds them back.
-        VerifyNotBuiltAreDisabled(w);
+        for (const char* name : {"aUndo", "aRedo", "aCopy", "aCopyPartList"})
+            QVERIFY2(!w.Action(name)->isEnabled(), name);
         QCOMPARE(w.Action("aPartList")->text(), QStringLiteral("Elenco componenti"));
 
         w.Settings().grid = false;
@@ -268,21 +264,18 @@ private Q_SLOTS:
         QVERIFY(w.Action("aOrtho")->isChecked());
     }
 
-    // Whatever a user can trigger must do something: the window answers its signal and its
-    // feature is built. Checked with a document open, where most actions are enabled.
+    // Whatever a user can trigger must do something: the window answers its signal. Checked with a document open, where most actions are enabled.
     void everyEnabledActionHasAnEffect()
     {
         TFMain& w = Main();
         w.show();
         QVERIFY(w.OpenDocument(Write("azioni.kvx", kAnalysable)));
-        rec_.printer = true;
         w.UpdateActions();
         QStringList checked;
         for (QAction* a : w.findChildren<QAction*>(Qt::FindDirectChildrenOnly)) {
             if (!a->isEnabled() || a->isSeparator()) continue;
             const QString name = a->objectName();
             checked << name;
-            QVERIFY2(ActionBuilt(name.toStdString()), qPrintable(name));
             // Disconnecting tells whether the window was listening; this window is not used
             // afterwards.
             const bool triggered = QObject::disconnect(a, &QAction::triggered, &w, nullptr);
@@ -291,7 +284,8 @@ private Q_SLOTS:
         }
         // The walk met what a user reaches with a document open.
         for (const char* name :
-             {"aSave", "aClose", "aAnalysis", "aModeZoom", "aShowToolBar", "MRU0"})
+             {"aSave", "aClose", "aAnalysis", "aModeZoom", "aShowToolBar", "MRU0", "aPrint",
+              "aPartList"})
             QVERIFY2(checked.contains(QLatin1String(name)), name);
     }
 
@@ -855,14 +849,6 @@ private Q_SLOTS:
     }
 
 private:
-    static void VerifyNotBuiltAreDisabled(TFMain& w)
-    {
-        for (const std::string_view name : kActionsNotBuilt) {
-            QAction* a = w.Action(QString::fromLatin1(name.data(), qsizetype(name.size())));
-            QVERIFY2(a, name.data());
-            QVERIFY2(!a->isEnabled(), name.data());
-        }
-    }
     TFMain& Main(const QStringList& arguments = {})
     {
         TFMainOptions o;

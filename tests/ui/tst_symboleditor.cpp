@@ -179,7 +179,6 @@ private Q_SLOTS:
         QAction* a = w.Action(QStringLiteral("aSymbols"));
         QVERIFY(a);
         QVERIFY(!a->isVisible());
-        QVERIFY(ActionBuilt("aSymbols"));
         QString caption;
         Prompts().runDialog = [&caption](QDialog& dialog) {
             caption = dialog.windowTitle();

@@ -1,15 +1,6 @@
 #include "app/ActionRules.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace cavora {
-
-bool ActionBuilt(std::string_view action)
-{
-    return std::find(std::begin(kActionsNotBuilt), std::end(kActionsNotBuilt), action) ==
-           std::end(kActionsNotBuilt);
-}
 
 TActionUpdate UpdateAction(int tag, const TActionState& s)
 {
@@ -48,13 +39,6 @@ TActionUpdate UpdateAction(int tag, const TActionState& s)
     case kTagCopyTable: u.enabled = d && s.partListShown; break;
     default: u.enabled = false; break;
     }
-    return u;
-}
-
-TActionUpdate UpdateAction(std::string_view action, int tag, const TActionState& state)
-{
-    TActionUpdate u = UpdateAction(tag, state);
-    u.enabled = u.enabled && ActionBuilt(action);
     return u;
 }
 

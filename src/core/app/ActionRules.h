@@ -1,10 +1,8 @@
 #pragma once
 // The one rule that enables the main window's actions, keyed by each action's tag, and the
 // rule for moving the side panel to its analysis page.
-#include <array>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace cavora {
 
@@ -32,12 +30,6 @@ enum TImage : int {
     kImageSchema = 127,   // the same action while the part list shows
 };
 
-// Actions whose feature is not built yet, by object name. They stay disabled whatever their
-// tag says; building a feature means taking its action off this list (and its size down).
-inline constexpr std::array<std::string_view, 0> kActionsNotBuilt{};
-
-bool ActionBuilt(std::string_view action);
-
 // What the rule looks at.
 struct TActionState {
     bool hasDocument = false;     // an editor window is active
@@ -58,8 +50,6 @@ struct TActionUpdate {
 };
 
 TActionUpdate UpdateAction(int tag, const TActionState& state);
-// The same for a named action: disabled while its feature is not built.
-TActionUpdate UpdateAction(std::string_view action, int tag, const TActionState& state);
 
 // Leaving the library page for the analysis page.
 enum class TPageChange { Refuse, AskToRun, Allow };

@@ -130,8 +130,6 @@ QAction* TFMain::MakeAction(const char* name, const QString& caption, int tag, b
     auto* a = new QAction(caption, this);
     a->setObjectName(QLatin1String(name));
     a->setData(tag);
-    // Actions the rule does not govern would otherwise stay enabled with nothing behind them.
-    a->setEnabled(ActionBuilt(name));
     if (!hint.isEmpty()) ApplyHint(a, hint);
     actions_.insert(a->objectName(), a);
     if (updated) updated_.push_back(a);
@@ -742,8 +740,7 @@ void TFMain::UpdateActions()
     if (d) d->UpdateActions();
     s.gridSetting = settings_.grid;
     for (QAction* a : updated_) {
-        const TActionUpdate u =
-            UpdateAction(a->objectName().toStdString(), a->data().toInt(), s);
+        const TActionUpdate u = UpdateAction(a->data().toInt(), s);
         a->setEnabled(u.enabled);
         if (u.checked) a->setChecked(*u.checked);
         if (u.caption) a->setText(Q(*u.caption));

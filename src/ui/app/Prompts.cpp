@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QPrinterInfo>
 #include <QVBoxLayout>
 
 namespace cavora {
@@ -100,7 +99,6 @@ TPrompts Defaults()
     p.runDialog = [](QDialog& dialog) { dialog.exec(); };
     p.inputText = [](QWidget* parent, const QString& caption, bool multiLine,
                      const QString& preset) { return InputText(parent, caption, multiLine, preset); };
-    p.printerPresent = [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); };
     return p;
 }
 

@@ -46,8 +46,6 @@ struct TPrompts {
     std::function<std::optional<QString>(QWidget* parent, const QString& caption,
                                          bool multiLine, const QString& preset)>
         inputText;
-    // Whether at least one printer is installed.
-    std::function<bool()> printerPresent;
 };
 
 // The prompts in use: modal boxes and dialogs unless replaced.
