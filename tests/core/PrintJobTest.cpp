@@ -242,6 +242,19 @@ TEST_F(PrintJobTest, LabelOptionsApplyToThePrintOnly)
     EXPECT_TRUE(settings_.edgeLabel);
 }
 
+TEST_F(PrintJobTest, TheWindowsSelectionIsNotPrinted)
+{
+    Load(Graph(Node(0, 100, 100, kNodeComponent, kSplitter) +
+               Node(1, 300, 100, kNodeComponent, kTap)));
+    graph& g = document_->Graph();
+    g.selection.Add(g.NodeAt(1));
+    ASSERT_TRUE(Print(Job(true, false, false)));
+    const std::vector<test::TRecord>& records = printer_.Page(0).canvas.records;
+    ASSERT_FALSE(records.empty());
+    for (const test::TRecord& r : records) EXPECT_NE(r.pen.style, TPenStyle::Dot);
+    EXPECT_TRUE(g.selection.Contains(g.NodeAt(1)));
+}
+
 // ---- Part list ---------------------------------------------------------------------------
 
 TEST_F(PrintJobTest, PartListRowsWithAndWithoutPrices)

@@ -317,7 +317,7 @@ void DrawAll(TDraw& draw, graph& g, const TPaintOptions& options)
     const TSelectedNodes selected(g);
     for (int i = 1; i <= g.NodeCount(); ++i) {
         node& v = *g.NodeAt(i);
-        PaintNode(draw, selected.Contains(v), v, cull);
+        PaintNode(draw, options.showSelection && selected.Contains(v), v, cull);
     }
     TLengthLabel labels;
     for (int i = 1; i <= g.EdgeCount(); ++i) PaintEdge(draw, *g.EdgeAt(i), false, cull, labels);

@@ -15,6 +15,9 @@ constexpr TColor kGridMajorColor = 0xFFAAAA;
 struct TPaintOptions {
     bool gridToggle = true;  // the main window's "Griglia" toggle
     int sidePanelPage = 0;   // TSidePanelPage: chooses the pin colours
+    // Selected nodes drawn with the dotted pen; off for a print, which shows the network and
+    // not what happened to be selected in the window.
+    bool showSelection = true;
     int width = 0;           // outer size of the window in pixels, for the grid
     int height = 0;
     // The part of the window to paint, in client pixels; empty paints the whole window.

@@ -144,6 +144,7 @@ private:
         ZoomAll(draw, *job_.network, area, target);
         TPaintOptions paint;
         paint.gridToggle = false;
+        paint.showSelection = false;
         DrawAll(draw, *job_.network, paint);
     }
 
