@@ -9,6 +9,7 @@
 #include "FakeReportPrinter.h"
 #include "TestFiles.h"
 #include "app/Settings.h"
+#include "app/Version.h"
 #include "library/Library.h"
 #include "model/Document.h"
 #include "report/PartListGrid.h"
@@ -148,7 +149,7 @@ TEST_F(PrintJobTest, EveryPageCarriesHeaderBoxesAndVersionLine)
         EXPECT_EQ(RowOf(page, "progetto:").at(1), "Condominio");
         ASSERT_EQ(page.textOuts.size(), 1u);
         const test::TSheetTextOut& footer = page.textOuts[0];
-        EXPECT_EQ(footer.text, kReportVersionLine);
+        EXPECT_EQ(footer.text, kProgramVersionLine);
         EXPECT_EQ(footer.align, kAlignRight);
         EXPECT_EQ(footer.font.face, kReportFooterFont);
         // 6 pt at the fake's 254 dpi; the page font is 10 pt.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Settings.h"
+#include "app/Version.h"
 #include "editor/Painter.h"
 #include "library/Library.h"
 #include "report/PartList.h"
@@ -249,7 +250,7 @@ void NewReportPage(TxPreview& e, const TReportHeader& header)
         const TFont kept = c.font;
         c.font.face = kReportFooterFont;
         c.font.height = e.FontHeightPx(kReportFooterPoints);
-        e.TextOutA(Trunc(w - kFooterTextRight), Trunc(h - kFooterTextGap), kReportVersionLine,
+        e.TextOutA(Trunc(w - kFooterTextRight), Trunc(h - kFooterTextGap), kProgramVersionLine,
                    kAlignRight);
         c.font = kept;
     }

@@ -17,7 +17,6 @@ class TPartListGrid;
 class TxPreview;
 struct TSettings;
 
-inline constexpr const char* kReportVersionLine = "versione 1.60 - build 1307 - 24/09/2013";
 inline constexpr const char* kReportFooterFont = "Lucida";
 constexpr double kReportFooterPoints = 6;
 

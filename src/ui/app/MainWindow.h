@@ -8,6 +8,7 @@
 #include "app/RecentFiles.h"
 #include "app/SaveFlow.h"
 #include "app/Settings.h"
+#include "app/Version.h"
 #include "editor/Editor.h"
 #include "library/Library.h"
 #include "symbols/SymbolSource.h"
@@ -33,7 +34,6 @@ class TAnalysisPage;
 class TLibraryPanel;
 class TFChild;
 
-inline constexpr const char* kProgramVersionLine = "versione 1.60 - build 1307 - 24/09/2013";
 inline constexpr const char* kFileMissingMessage = "il file non esiste...";
 
 struct TFMainOptions {
