@@ -2,6 +2,7 @@
 // quantity typed into "Q manuale", the Delete key, library articles dropped on it, the tick,
 // the footer, and "Copia tabella..." on the clipboard.
 #include "UiTestSetup.h"
+#include "UiTestWindow.h"
 #include "app/Settings.h"
 #include "editor/Modes.h"
 #include "report/PartList.h"
@@ -74,16 +75,9 @@ private Q_SLOTS:
     void init()
     {
         messages_.clear();
-        TFMainOptions o;
-        o.libraryPath = library_;
-        o.store = &store_;
-        main_ = std::make_unique<TFMain>(o);
-        main_->resize(1200, 800);
-        main_->show();
-        child_ = main_->OpenDocument(kFixtures + "/documents/fixture-net.kvx");
-        QVERIFY(child_);
-        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
-        main_->UpdateActions();
+        main_ = test::ShowMainWindow(library_, store_, kFixtures + "/documents/fixture-net.kvx",
+                                     child_);
+        QVERIFY(main_);
     }
 
     void cleanup() { main_.reset(); }

@@ -2,6 +2,7 @@
 // straight to a PDF file through the entry that is always offered, and the preview window
 // opening with the report's pages.
 #include "UiTestSetup.h"
+#include "UiTestWindow.h"
 #include "app/ActionRules.h"
 #include "app/Settings.h"
 #include "editor/Modes.h"
@@ -102,16 +103,9 @@ private Q_SLOTS:
         onPreview_ = nullptr;
         pdf_ = dir_.path() + QStringLiteral("/report.pdf");
         QFile::remove(pdf_);
-        TFMainOptions o;
-        o.libraryPath = library_;
-        o.store = &store_;
-        main_ = std::make_unique<TFMain>(o);
-        main_->resize(1200, 800);
-        main_->show();
-        child_ = main_->OpenDocument(kFixtures + "/documents/fixture-net.kvx");
-        QVERIFY(child_);
-        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
-        main_->UpdateActions();
+        main_ = test::ShowMainWindow(library_, store_, kFixtures + "/documents/fixture-net.kvx",
+                                     child_);
+        QVERIFY(main_);
     }
 
     void cleanup() { main_.reset(); }
