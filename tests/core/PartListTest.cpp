@@ -340,6 +340,35 @@ TEST_F(PartListTest, DroppedArticlesAddToTheManualQuantity)
     EXPECT_EQ(cable, 1);
 }
 
+// The window records each user edit that changed the document as an undo step; showing the
+// list, a tick or a quantity typed again unchanged record nothing.
+TEST_F(PartListTest, UserEditsThatChangeTheDocumentAreReported)
+{
+    Component(kOutlet);
+    Entry(kTap, 3);
+    Entry(kTap, 2);
+    TPartListGrid grid(g_, library_);
+    int reports = 0;
+    grid.onDocumentChanged = [&reports] { ++reports; };
+    grid.Show();  // merges the two entry nodes, but is no edit of the user
+    EXPECT_EQ(reports, 0);
+    const int row = RowOf(grid, kOutlet);
+
+    grid.SetManual(row, 5);
+    EXPECT_EQ(reports, 1);
+    grid.SetManual(row, 5);
+    EXPECT_EQ(reports, 1);
+    grid.SetTicked(row, false);
+    EXPECT_EQ(reports, 1);
+    grid.doKey(row, TGridKey::Delete);
+    EXPECT_EQ(reports, 2);
+    grid.doKey(row, TGridKey::Delete);  // already empty
+    EXPECT_EQ(reports, 2);
+    grid.DropArticle(kLoad);
+    EXPECT_EQ(reports, 3);
+    EXPECT_EQ(Entries(kLoad), std::vector<double>{1});
+}
+
 TEST_F(PartListTest, FooterSumsEveryAmountTickedOrNot)
 {
     Component(kAmp30);

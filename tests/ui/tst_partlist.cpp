@@ -270,6 +270,35 @@ private Q_SLOTS:
     }
 
     // Undo while the list shows: the rows follow the document they now describe.
+    // A typed quantity is an undo step of its own: undoing a later change of the drawing keeps
+    // it, undoing the typing takes it back.
+    void typedQuantitySurvivesTheUndoOfALaterChange()
+    {
+        ShowList();
+        const int row = RowOf(kOutlet);
+        QVERIFY(child_->PartListView()->Table()->model()->setData(
+            child_->PartListView()->Table()->model()->index(row, kColManual), "5"));
+        HideList();
+        graph& g = child_->Document().Graph();
+        const int nodes = g.NodeCount();
+        child_->Action(QStringLiteral("aSelectAll"))->trigger();
+        child_->Action(QStringLiteral("aDelete"))->trigger();
+        QCOMPARE(g.NodeCount(), 0);
+        main_->UpdateActions();
+        main_->Action(QStringLiteral("aUndo"))->trigger();
+        QCOMPARE(g.NodeCount(), nodes);
+        double q = 0;
+        QCOMPARE(EntryCount(g, kOutlet, &q), 1);
+        QCOMPARE(q, 5.0);
+
+        ShowList();
+        main_->Action(QStringLiteral("aUndo"))->trigger();
+        QCOMPARE(EntryCount(g, kOutlet), 0);
+        QCOMPARE(Cell(RowOf(kOutlet), kColManual), QString());
+        main_->Action(QStringLiteral("aRedo"))->trigger();
+        QCOMPARE(Cell(RowOf(kOutlet), kColManual), QStringLiteral("5,00"));
+    }
+
     void undoWhileShownRebuildsTheRows()
     {
         child_->Action(QStringLiteral("aSelectAll"))->trigger();

@@ -89,7 +89,15 @@ int TPartListGrid::AddToPartList(int article, double schemaQuantity, double manu
     return index;
 }
 
-void TPartListGrid::doEdited(int index)
+int TPartListGrid::DropArticle(int article)
+{
+    // One more by hand always changes the article's entry node.
+    const int index = AddToPartList(article, 0, 1, true);
+    if (onDocumentChanged) onDocumentChanged();
+    return index;
+}
+
+bool TPartListGrid::doEdited(int index)
 {
     TPartListRow& row = rows_.at(static_cast<size_t>(index));
     const double quantity = row.schema.value_or(0) + row.manual.value_or(0);
@@ -102,15 +110,23 @@ void TPartListGrid::doEdited(int index)
     }
     // The first entry carries the quantity; any other is left over from an older edit or a
     // merged document and goes, as does the first when there is nothing to carry.
+    bool changed = false;
     for (size_t k = 0; k < entries.size(); ++k) {
-        if (k == 0 && m != 0) entries[k]->Element().q = m;
-        else graph_.RemoveNode(entries[k]);
+        if (k == 0 && m != 0) {
+            changed = changed || entries[k]->Element().q != m;
+            entries[k]->Element().q = m;
+        } else {
+            graph_.RemoveNode(entries[k]);
+            changed = true;
+        }
     }
     if (m != 0 && entries.empty()) {
         auto entry = std::make_unique<TGDNode>(kNodePartList, 0, 0, row.id, std::string());
         entry->q = m;
         graph_.AddNode(std::move(entry));
+        changed = true;
     }
+    return changed;
 }
 
 bool TPartListGrid::doEditing(int column) { return column == kColManual || column == kColTick; }
@@ -127,7 +143,7 @@ bool TPartListGrid::doKey(int row, TGridKey key)
 void TPartListGrid::SetManual(int row, std::optional<double> quantity)
 {
     rows_.at(static_cast<size_t>(row)).manual = quantity;
-    doEdited(row);
+    if (doEdited(row) && onDocumentChanged) onDocumentChanged();
 }
 
 void TPartListGrid::SetTicked(int row, bool ticked)

@@ -3,6 +3,7 @@
 // table text that pastes into a spreadsheet. The manual quantities live on in the document as
 // part-list entry nodes, which every committed edit of a row keeps in step. The window and the
 // command-line tool only show what this holds.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,10 +87,13 @@ public:
     // Adds the quantities to the article's row (appended in order when missing), focuses it
     // and recalculates it. The row's index.
     int AddToPartList(int article, double schemaQuantity, double manualQuantity, bool ticked);
+    // A library article dropped on the list: one more by hand. The row's index.
+    int DropArticle(int article);
 
     // The recalculation after a committed edit of a row: its amount, and the article's
-    // part-list entry node made to carry the manual quantity (one node, none for 0).
-    void doEdited(int row);
+    // part-list entry node made to carry the manual quantity (one node, none for 0). True
+    // when the document changed.
+    bool doEdited(int row);
     // Whether the user may edit the column: the manual quantity and the tick only.
     static bool doEditing(int column);
     // A key on the row; true when the grid handled it. Delete empties the manual quantity.
@@ -98,6 +102,11 @@ public:
     // Committed edits, each followed by the recalculation.
     void SetManual(int row, std::optional<double> quantity);
     void SetTicked(int row, bool ticked);
+
+    // Called after an edit of the user (a typed or emptied quantity, a drop) changed the
+    // document. The window records it as an undo step: a quantity typed by hand must survive
+    // the undo of a later change to the drawing, which goes back to the last step recorded.
+    std::function<void()> onDocumentChanged;
 
     // The sum of the amounts of every row, ticked or not, in cents.
     double AmountSum() const;

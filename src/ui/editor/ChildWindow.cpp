@@ -99,6 +99,10 @@ TFChild::TFChild(TFMain& main, QWidget* parent)
     draw_->ortho = main.Settings().ortho;
     // The part list covers the drawing while it is shown.
     partList_ = std::make_unique<TPartListGrid>(document_.Graph(), main.Library());
+    partList_->onDocumentChanged = [this] {
+        PushHistory();
+        main_.UpdateActions();
+    };
     partListView_ = new TPartListView(*partList_, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -257,7 +257,7 @@ void TPartListView::Reload()
 
 void TPartListView::AddArticle(int article)
 {
-    const int row = model_->Grid().AddToPartList(article, 0, 1, true);
+    const int row = model_->Grid().DropArticle(article);
     model_->Reload();
     FocusRow(row);
 }
