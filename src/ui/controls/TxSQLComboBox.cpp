@@ -17,7 +17,7 @@ TxSQLComboBox::TxSQLComboBox(QWidget* parent)
     setEditable(false);
     setModel(model_);
     setCurrentIndex(-1);
-    connect(this, &QComboBox::activated, this, [this] { UserChose(); });
+    connect(this, &QComboBox::activated, this, [this] { field_.UserChose(); });
 }
 
 void TxSQLComboBox::SetSQL(const QString& sql)
@@ -49,32 +49,5 @@ void TxSQLComboBox::SetID(int id)
 }
 
 void TxSQLComboBox::Select(int id) { setCurrentIndex(model_->RowOf(id)); }
-
-void TxSQLComboBox::SetDataField(TFieldBinding binding)
-{
-    binding_ = std::move(binding);
-    if (Bound()) RecordChanged();
-}
-
-void TxSQLComboBox::RecordChanged()
-{
-    if (Bound()) Select(binding_.get());
-}
-
-void TxSQLComboBox::UpdateRecord()
-{
-    if (Bound() && binding_.set) binding_.set(ID());
-}
-
-void TxSQLComboBox::UserChose()
-{
-    if (!Bound()) return;
-    // A record that cannot change now keeps showing its own value.
-    if (!binding_.Editable()) {
-        RecordChanged();
-        return;
-    }
-    if (binding_.modified) binding_.modified();
-}
 
 }  // namespace cavora

@@ -38,23 +38,22 @@ public:
     void SetID(int id);
 
     // Follows an integer field of a record; an unbound binding lets it go.
-    void SetDataField(TFieldBinding binding);
-    bool Bound() const { return binding_.Bound(); }
+    void SetDataField(TFieldBinding binding) { field_.Bind(std::move(binding)); }
+    bool Bound() const { return field_.Bound(); }
     // The record changed: chooses the entry of the field's value.
-    void RecordChanged();
+    void RecordChanged() { field_.RecordChanged(); }
     // The record is being written: the field takes the chosen identifier.
-    void UpdateRecord();
+    void UpdateRecord() { field_.UpdateRecord(); }
 
     TEntryListModel* Model() const { return model_; }
 
 private:
     void Select(int id);
-    void UserChose();
 
     TLibrary* library_ = nullptr;
     QString sql_;
     bool distinct_ = false;
-    TFieldBinding binding_;
+    TFieldFollower field_{[this](int id) { Select(id); }, [this] { return ID(); }};
     TEntryListModel* model_;
 };
 

@@ -17,7 +17,7 @@ TxSQLListBox::TxSQLListBox(QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        if (!selecting_) UserChose();
+        if (!selecting_) field_.UserChose();
     });
 }
 
@@ -64,32 +64,6 @@ void TxSQLListBox::Select(int id)
         scrollTo(index);
     }
     selecting_ = false;
-}
-
-void TxSQLListBox::SetDataField(TFieldBinding binding)
-{
-    binding_ = std::move(binding);
-    if (Bound()) RecordChanged();
-}
-
-void TxSQLListBox::RecordChanged()
-{
-    if (Bound()) Select(binding_.get());
-}
-
-void TxSQLListBox::UpdateRecord()
-{
-    if (Bound() && binding_.set) binding_.set(ID());
-}
-
-void TxSQLListBox::UserChose()
-{
-    if (!Bound()) return;
-    if (!binding_.Editable()) {
-        RecordChanged();
-        return;
-    }
-    if (binding_.modified) binding_.modified();
 }
 
 }  // namespace cavora

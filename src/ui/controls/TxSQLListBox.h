@@ -31,20 +31,19 @@ public:
     // Selects the first entry with the identifier, or none. Ignored while a field is followed.
     void SetID(int id);
 
-    void SetDataField(TFieldBinding binding);
-    bool Bound() const { return binding_.Bound(); }
-    void RecordChanged();
-    void UpdateRecord();
+    void SetDataField(TFieldBinding binding) { field_.Bind(std::move(binding)); }
+    bool Bound() const { return field_.Bound(); }
+    void RecordChanged() { field_.RecordChanged(); }
+    void UpdateRecord() { field_.UpdateRecord(); }
 
     TEntryListModel* Model() const { return model_; }
 
 private:
     void Select(int id);
-    void UserChose();
 
     TLibrary* library_ = nullptr;
     QString sql_;
-    TFieldBinding binding_;
+    TFieldFollower field_{[this](int id) { Select(id); }, [this] { return ID(); }};
     TEntryListModel* model_;
     bool selecting_ = false;  // a change made here, not by the user
 };
