@@ -47,12 +47,8 @@ private Q_SLOTS:
         std::string error;
         library_ = test::PrepareTestLibrary(dir_, kSource + "/data/library", error);
         QVERIFY2(!library_.isEmpty(), error.c_str());
+        test::QuietPrompts(&messages_);
         TPrompts& p = Prompts();
-        p.startWindow = [](QWidget*, const QString&) {};
-        p.message = [this](QWidget*, const QString& t) { messages_ << t; };
-        p.question = [](QWidget*, const QString&, QMessageBox::StandardButtons) {
-            return QMessageBox::No;
-        };
         p.runDialog = [](QDialog& d) { d.reject(); };
     }
 

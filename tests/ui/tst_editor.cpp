@@ -55,12 +55,8 @@ private Q_SLOTS:
         std::string error;
         library_ = test::PrepareTestLibrary(dir_, kFixtures + "/library", error);
         QVERIFY2(!library_.isEmpty(), error.c_str());
+        test::QuietPrompts(&messages_);
         TPrompts& p = Prompts();
-        p.message = [this](QWidget*, const QString& t) { messages_ << t; };
-        p.startWindow = [](QWidget*, const QString&) {};
-        p.question = [](QWidget*, const QString&, QMessageBox::StandardButtons) {
-            return QMessageBox::No;
-        };
         p.runDialog = [this](QDialog& dialog) {
             dialogs_ << dialog.windowTitle();
             // "Testo..." takes the answer typed into its memo.

@@ -79,12 +79,8 @@ private Q_SLOTS:
         std::string error;
         library_ = test::PrepareTestLibrary(dir_, kFixtures + "/library", error);
         QVERIFY2(!library_.isEmpty(), error.c_str());
+        test::QuietPrompts(nullptr);
         TPrompts& p = Prompts();
-        p.message = [](QWidget*, const QString&) {};
-        p.startWindow = [](QWidget*, const QString&) {};
-        p.question = [](QWidget*, const QString&, QMessageBox::StandardButtons) {
-            return QMessageBox::No;
-        };
         p.runDialog = [this](QDialog& d) {
             titles_ << d.windowTitle();
             QVERIFY(d.windowFlags().testFlag(Qt::Tool));

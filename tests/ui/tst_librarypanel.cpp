@@ -77,12 +77,8 @@ private Q_SLOTS:
             QFAIL(e.what());
         }
 
+        test::QuietPrompts(&messages_);
         TPrompts& p = Prompts();
-        p.startWindow = [](QWidget*, const QString&) {};
-        p.message = [this](QWidget*, const QString& t) { messages_ << t; };
-        p.question = [](QWidget*, const QString&, QMessageBox::StandardButtons) {
-            return QMessageBox::No;
-        };
         p.inputText = [this](QWidget*, const QString& caption, bool multiLine,
                              const QString& preset) -> std::optional<QString> {
             inputs_ << caption + (multiLine ? "/multi" : "") + ":" + preset;

@@ -64,12 +64,7 @@ private Q_SLOTS:
         std::string error;
         library_ = test::PrepareTestLibrary(dir_, kFixtures + "/library", error);
         QVERIFY2(!library_.isEmpty(), error.c_str());
-        TPrompts& p = Prompts();
-        p.message = [this](QWidget*, const QString& t) { messages_ << t; };
-        p.startWindow = [](QWidget*, const QString&) {};
-        p.question = [](QWidget*, const QString&, QMessageBox::StandardButtons) {
-            return QMessageBox::No;
-        };
+        test::QuietPrompts(&messages_);
     }
 
     void init()

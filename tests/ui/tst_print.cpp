@@ -65,9 +65,8 @@ private Q_SLOTS:
         std::string error;
         library_ = test::PrepareTestLibrary(dir_, kFixtures + "/library", error);
         QVERIFY2(!library_.isEmpty(), error.c_str());
+        test::QuietPrompts(&messages_);
         TPrompts& p = Prompts();
-        p.message = [this](QWidget*, const QString& t) { messages_ << t; };
-        p.startWindow = [](QWidget*, const QString&) {};
         p.question = [this](QWidget*, const QString& t, QMessageBox::StandardButtons) {
             questions_ << t;
             return answer_;

@@ -100,12 +100,8 @@ private Q_SLOTS:
             QFAIL(e.what());
         }
 
+        test::QuietPrompts(&messages_);
         TPrompts& p = Prompts();
-        p.startWindow = [](QWidget*, const QString&) {};
-        p.message = [this](QWidget*, const QString& t) { messages_ << t; };
-        p.question = [](QWidget*, const QString&, QMessageBox::StandardButtons) {
-            return QMessageBox::No;
-        };
         p.runDialog = [this](QDialog& d) {
             dialogs_ << d.windowTitle();
             bool accept = false;

@@ -108,9 +108,8 @@ private Q_SLOTS:
         std::string error;
         library_ = test::PrepareTestLibrary(dir_, kFixtures + "/library", error);
         QVERIFY2(!library_.isEmpty(), error.c_str());
+        test::QuietPrompts(&messages_);
         TPrompts& p = Prompts();
-        p.startWindow = [](QWidget*, const QString&) {};
-        p.message = [this](QWidget*, const QString& t) { messages_ << t; };
         p.runDialog = [this](QDialog& d) {
             dialogs_ << d.windowTitle();
             const bool accept = drive_ && drive_(d);

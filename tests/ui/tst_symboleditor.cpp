@@ -1,5 +1,6 @@
 // The "Simboli..." dialog driven offscreen on a copy of the fixture library, and its way in
 // from the main window.
+#include "UiTestSetup.h"
 #include "app/ActionRules.h"
 #include "app/Settings.h"
 #include "library/Library.h"
@@ -49,12 +50,7 @@ private Q_SLOTS:
         std::string error;
         QVERIFY2(BuildLibrary((kFixtures + "/library").toStdString(), built_.toStdString(), error),
                  error.c_str());
-        TPrompts& p = Prompts();
-        p.message = [this](QWidget*, const QString& t) { messages_ << t; };
-        p.startWindow = [](QWidget*, const QString&) {};
-        p.question = [](QWidget*, const QString&, QMessageBox::StandardButtons) {
-            return QMessageBox::No;
-        };
+        test::QuietPrompts(&messages_);
     }
 
     // Every test edits a fresh copy, with a grid-5 symbol and an empty one beside the triangle.
