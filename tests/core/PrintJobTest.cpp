@@ -69,14 +69,12 @@ class PrintJobTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        fixture_ = new test::TFixtureLibrary("cavora-printjob");
-        ASSERT_TRUE(fixture_->Built()) << fixture_->Error();
-        library_ = new TLibrary;
-        ASSERT_TRUE(library_->Open(fixture_->File().string())) << library_->Error();
+        fixture_ = new test::TOpenFixtureLibrary("cavora-printjob");
+        ASSERT_TRUE(fixture_->Ready()) << fixture_->Problem();
+        library_ = &fixture_->Library();
     }
     static void TearDownTestSuite()
     {
-        delete library_;
         delete fixture_;
     }
 
@@ -127,7 +125,7 @@ protected:
         }
     }
 
-    static inline test::TFixtureLibrary* fixture_ = nullptr;
+    static inline test::TOpenFixtureLibrary* fixture_ = nullptr;
     static inline TLibrary* library_ = nullptr;
     TSettings settings_;
     std::unique_ptr<TDocument> document_;

@@ -25,14 +25,12 @@ class SourceRows : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        fixture_ = new test::TFixtureLibrary("cavora-sourcerows");
-        ASSERT_TRUE(fixture_->Built()) << fixture_->Error();
-        library_ = new TLibrary;
-        ASSERT_TRUE(library_->Open(fixture_->File().string())) << library_->Error();
+        fixture_ = new test::TOpenFixtureLibrary("cavora-sourcerows");
+        ASSERT_TRUE(fixture_->Ready()) << fixture_->Problem();
+        library_ = &fixture_->Library();
     }
     static void TearDownTestSuite()
     {
-        delete library_;
         delete fixture_;
     }
 
@@ -50,7 +48,7 @@ protected:
         return s;
     }
 
-    static inline test::TFixtureLibrary* fixture_ = nullptr;
+    static inline test::TOpenFixtureLibrary* fixture_ = nullptr;
     static inline TLibrary* library_ = nullptr;
 };
 

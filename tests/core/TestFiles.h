@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "library/Library.h"
 #include "library/LibraryBuilder.h"
 #include "library/Sqlite.h"
 
@@ -57,6 +58,22 @@ private:
     TTempDir dir_;
     bool built_ = false;
     std::string error_;
+};
+
+// The fixture library built and opened, for the suites that only read it.
+class TOpenFixtureLibrary : public TFixtureLibrary {
+public:
+    explicit TOpenFixtureLibrary(const std::string& prefix) : TFixtureLibrary(prefix)
+    {
+        if (Built()) library_.Open(File().string());
+    }
+    bool Ready() const { return Built() && library_.IsOpen(); }
+    // Why it is not ready.
+    std::string Problem() const { return Built() ? library_.Error() : Error(); }
+    TLibrary& Library() { return library_; }
+
+private:
+    TLibrary library_;
 };
 
 inline std::string ReadBytes(const std::filesystem::path& p)
