@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "text/CaseFold.h"
 #include "text/CodePage.h"
 #include "text/NumberFormat.h"
 #include "text/XmlPullParser.h"
@@ -70,6 +71,23 @@ TEST(SplitValueList, DelimiterBlanksAndEmptyItems)
     EXPECT_EQ(SplitValueList(""), V{});
     EXPECT_EQ(SplitValueList("   "), V{});
     EXPECT_EQ(SplitValueList("12,5"), V{"12,5"});
+}
+
+TEST(CaseFold, LettersCompareWithoutCaseAndTheShorterTextFirst)
+{
+    struct {
+        const char* a;
+        const char* b;
+        int sign;
+    } cases[] = {
+        {"Schema", "SCHEMA", 0}, {"abc", "ABD", -1}, {"b", "A", 1},
+        {"TP", "tp1", -1},       {"", "", 0},        {"\xE8", "\xC8", 1},  // bytes beyond ASCII as they are
+    };
+    for (const auto& c : cases) {
+        const int r = CompareFolded(c.a, c.b);
+        EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " / " << c.b;
+        EXPECT_EQ(SameFolded(c.a, c.b), c.sign == 0) << c.a << " / " << c.b;
+    }
 }
 
 TEST(CodePage, RoundTripsEveryByte)

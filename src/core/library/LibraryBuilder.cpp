@@ -17,6 +17,7 @@
 #include "library/LibrarySchema.h"
 #include "library/Sqlite.h"
 #include "symbols/Symbols.h"
+#include "text/CaseFold.h"
 #include "text/CodePage.h"
 
 namespace cavora {
@@ -81,14 +82,6 @@ const std::vector<TTable>& Tables()
         return out;
     }();
     return tables;
-}
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
 }
 
 // SQLite's names compare without regard to case.
@@ -262,9 +255,9 @@ private:
             const std::string key = line.substr(0, eq);
             const std::string where = name + ":" + std::to_string(lineNo);
             if (eq == std::string::npos) return Fail(where + ": riga non valida: " + line);
-            if (SameName(key, "Version")) {
+            if (SameFolded(key, "Version")) {
                 version = line.substr(eq + 1);
-            } else if (SameName(key, "Date")) {
+            } else if (SameFolded(key, "Date")) {
                 date = line.substr(eq + 1);
             } else {
                 return Fail(where + ": chiave sconosciuta '" + key +
@@ -302,10 +295,10 @@ private:
         if (lineIndex == lines.size()) return Fail(name + ": manca la riga dei nomi dei campi");
         const std::string headerWhere = name + ":" + std::to_string(lineIndex + 1);
         for (const auto& cell : SplitTabs(lines[lineIndex])) {
-            if (SameName(cell, "Schema"))
+            if (SameFolded(cell, "Schema"))
                 return Fail(headerWhere + ": il campo Schema viene dai file di symbols/");
             auto f = std::find_if(table.fields.begin(), table.fields.end(),
-                                  [&](const TField& x) { return SameName(x.name, cell); });
+                                  [&](const TField& x) { return SameFolded(x.name, cell); });
             if (f == table.fields.end())
                 return Fail(headerWhere + ": campo sconosciuto '" + cell + "'");
             if (std::find(columns.begin(), columns.end(), &*f) != columns.end())

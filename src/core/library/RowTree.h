@@ -5,13 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "text/CaseFold.h"
+
 namespace cavora {
 
 // Row index of "no parent": a top-level row.
 inline constexpr int kNoParentRow = -1;
-
-// Texts compared without regard to letter case: <0, 0 or >0.
-int CompareFolded(std::string_view a, std::string_view b);
 
 struct TRowTreeShape {
     std::vector<int> parent;                 // row index of each row's parent, or kNoParentRow

@@ -3,9 +3,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <utility>
+
+#include "text/CaseFold.h"
 
 namespace cavora {
 
@@ -36,14 +37,6 @@ constexpr int kPrimaryCodeMask = 0xFF;
 void Check(sqlite3* db, int rc)
 {
     if (rc != SQLITE_OK) Raise(db, rc);
-}
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
 }
 
 std::string Bytes(const void* p, int size)
@@ -276,7 +269,7 @@ int TSqlStatement::Column(std::string_view name) const
 {
     const int n = ColumnCount();
     for (int i = 0; i < n; ++i) {
-        if (SameName(sqlite3_column_name(stmt_, i), name)) return i;
+        if (SameFolded(sqlite3_column_name(stmt_, i), name)) return i;
     }
     return -1;
 }

@@ -1,10 +1,10 @@
 #include "report/TestPointTable.h"
 
-#include <cctype>
 #include <cmath>
 
 #include "library/Library.h"
 #include "signals/PinSignals.h"
+#include "text/CaseFold.h"
 #include "text/NumberFormat.h"
 
 namespace cavora {
@@ -12,18 +12,6 @@ namespace {
 
 constexpr int kLevelDecimals = 2;
 constexpr const char* kNoLevel = "-";
-
-int CompareIgnoringCase(const std::string& a, const std::string& b)
-{
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-        const int cb = std::tolower(static_cast<unsigned char>(b[i]));
-        if (ca != cb) return ca < cb ? -1 : 1;
-    }
-    if (a.size() == b.size()) return 0;
-    return a.size() < b.size() ? -1 : 1;
-}
 
 // The terminal at the other end of the test point's first connection; nullptr when the
 // test point has none or the pin number is not one of the component's.
@@ -57,7 +45,7 @@ std::vector<const node*> CollectTestPoints(const graph& g)
         const std::string& label = v->Element().text;
         auto at = points.begin();
         int c = 1;
-        while (at != points.end() && (c = CompareIgnoringCase((*at)->Element().text, label)) < 0)
+        while (at != points.end() && (c = CompareFolded((*at)->Element().text, label)) < 0)
             ++at;
         if (at != points.end() && c == 0) continue;
         points.insert(at, v);
