@@ -1,6 +1,8 @@
 #include "ui/library/ArticleTreeModel.h"
 
 #include <QFont>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QMimeData>
 
 #include "library/ArticleView.h"
@@ -146,6 +148,26 @@ bool TArticleTreeModel::canDropMimeData(const QMimeData*, Qt::DropAction, int, i
                                         const QModelIndex&) const
 {
     return false;
+}
+
+QTreeView* NewArticleTreeView(TArticleTreeModel* model, const QString& objectName,
+                              QWidget* parent)
+{
+    auto* tree = new QTreeView(parent);
+    tree->setObjectName(objectName);
+    tree->setModel(model);
+    tree->setHeaderHidden(true);
+    tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree->setUniformRowHeights(true);
+    tree->setAllColumnsShowFocus(true);
+    tree->setAcceptDrops(false);
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionResizeMode(TArticleTreeModel::kColumnCode, QHeaderView::Stretch);
+    tree->setColumnHidden(TArticleTreeModel::kColumnPins, true);
+    tree->setColumnHidden(TArticleTreeModel::kColumnHide, true);
+    return tree;
 }
 
 }  // namespace cavora

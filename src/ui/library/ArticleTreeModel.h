@@ -6,6 +6,9 @@
 
 #include "library/ArticleTree.h"
 
+class QTreeView;
+class QWidget;
+
 namespace cavora {
 
 class TArticleTreeModel : public QAbstractItemModel {
@@ -52,5 +55,11 @@ public:
 private:
     TArticleTree tree_;
 };
+
+// A tree view over the model as the library panel and the replace dialog show it: one row
+// chosen at a time, read-only, the code column stretched, the pin count and the hidden flag
+// left out. The caller decides on the price column and on dragging.
+QTreeView* NewArticleTreeView(TArticleTreeModel* model, const QString& objectName,
+                              QWidget* parent);
 
 }  // namespace cavora

@@ -82,27 +82,14 @@ TLibraryPanel::TLibraryPanel(const TSettings& settings, ISymbolSource* symbols, 
     setObjectName(QStringLiteral("libraryPage"));
     model_ = new TArticleTreeModel(this);
 
-    tree_ = new QTreeView(this);
-    tree_->setObjectName(QStringLiteral("cxDBTreeList3"));
-    tree_->setModel(model_);
-    tree_->setHeaderHidden(true);
-    tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tree_->setSelectionMode(QAbstractItemView::SingleSelection);
-    tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tree_->setUniformRowHeights(true);
-    tree_->setAllColumnsShowFocus(true);
+    tree_ = NewArticleTreeView(model_, QStringLiteral("cxDBTreeList3"), this);
     // Articles leave the library by dragging; nothing is dropped on it.
     tree_->setDragEnabled(true);
     tree_->setDragDropMode(QAbstractItemView::DragOnly);
     tree_->setDefaultDropAction(Qt::CopyAction);
-    tree_->setAcceptDrops(false);
     tree_->viewport()->setAcceptDrops(false);
-    QHeaderView* header = tree_->header();
-    header->setStretchLastSection(false);
-    header->setSectionResizeMode(TArticleTreeModel::kColumnCode, QHeaderView::Stretch);
-    header->setSectionResizeMode(TArticleTreeModel::kColumnPrice, QHeaderView::ResizeToContents);
-    tree_->setColumnHidden(TArticleTreeModel::kColumnPins, true);
-    tree_->setColumnHidden(TArticleTreeModel::kColumnHide, true);
+    tree_->header()->setSectionResizeMode(TArticleTreeModel::kColumnPrice,
+                                          QHeaderView::ResizeToContents);
 
     preview_ = new TArticlePreview(settings, symbols, this);
 

@@ -24,23 +24,10 @@ TFReplace::TFReplace(TLibrary& library, bool showScope, int givenArticle, QWidge
     connect(showAll_, &QCheckBox::clicked, this, &TFReplace::doFilter);
 
     model_ = new TArticleTreeModel(this);
-    tree_ = new QTreeView(this);
-    tree_->setObjectName(QStringLiteral("cxDBTreeList1"));
-    tree_->setModel(model_);
-    tree_->setHeaderHidden(true);
-    tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tree_->setSelectionMode(QAbstractItemView::SingleSelection);
-    tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tree_->setUniformRowHeights(true);
-    tree_->setAllColumnsShowFocus(true);
+    tree_ = NewArticleTreeView(model_, QStringLiteral("cxDBTreeList1"), this);
     tree_->setDragEnabled(false);
-    tree_->setAcceptDrops(false);
     // Only the code shows; pins, price and the hidden flag stay in the model.
-    tree_->setColumnHidden(TArticleTreeModel::kColumnPins, true);
     tree_->setColumnHidden(TArticleTreeModel::kColumnPrice, true);
-    tree_->setColumnHidden(TArticleTreeModel::kColumnHide, true);
-    tree_->header()->setStretchLastSection(false);
-    tree_->header()->setSectionResizeMode(TArticleTreeModel::kColumnCode, QHeaderView::Stretch);
     tree_->setMinimumWidth(kReplaceCodeWidth + kReplaceTreeMargin);
     tree_->setMinimumHeight(kReplaceTreeHeight + (showScope ? 0 : kReplaceScopeGain));
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
