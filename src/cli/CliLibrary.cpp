@@ -1,6 +1,9 @@
 #include "CliLibrary.h"
 
 #include <filesystem>
+#include <iostream>
+
+#include "Commands.h"
 
 namespace cavora::cli {
 
@@ -33,6 +36,14 @@ bool OpenCliLibrary(const std::string& explicitPath, TLibrary& library, std::str
 {
     TLibraryFailure failure = TLibraryFailure::None;
     return OpenCliLibrary(explicitPath, library, error, failure);
+}
+
+int OpenCommandLibrary(const std::string& explicitPath, TLibrary& library)
+{
+    std::string error;
+    if (OpenCliLibrary(explicitPath, library, error)) return kExitOk;
+    std::cerr << error << "\n";
+    return kExitUnreadable;
 }
 
 }  // namespace cavora::cli

@@ -16,5 +16,8 @@ bool OpenCliLibrary(const std::string& explicitPath, TLibrary& library, std::str
                     TLibraryFailure& failure);
 // The same, for callers that only report the message.
 bool OpenCliLibrary(const std::string& explicitPath, TLibrary& library, std::string& error);
+// For a command that needs the library: kExitOk, or kExitUnreadable after writing why to
+// standard error.
+int OpenCommandLibrary(const std::string& explicitPath, TLibrary& library);
 
 }  // namespace cavora::cli

@@ -114,11 +114,7 @@ int Analyse(const std::vector<std::string>& args)
     }
 
     TLibrary library;
-    std::string error;
-    if (!OpenCliLibrary(libraryPath, library, error)) {
-        std::cerr << error << "\n";
-        return kExitUnreadable;
-    }
+    if (const int status = OpenCommandLibrary(libraryPath, library); status != kExitOk) return status;
     TSettings settings;
     LoadSettingsFromLibrary(settings, library.Options());
 

@@ -120,11 +120,7 @@ int Design(const std::vector<std::string>& args)
         return Usage("almeno uno tra montanti, livelli e unità deve essere maggiore di 1");
 
     TLibrary library;
-    std::string error;
-    if (!OpenCliLibrary(libraryPath, library, error)) {
-        std::cerr << error << "\n";
-        return kExitUnreadable;
-    }
+    if (const int status = OpenCommandLibrary(libraryPath, library); status != kExitOk) return status;
     TSettings settings;
     LoadSettingsFromLibrary(settings, library.Options());
     for (const std::optional<int>& article : {source, converter}) {

@@ -77,10 +77,7 @@ int Import(const std::vector<std::string>& args)
         return kExitUnreadable;
     }
     TLibrary library;
-    if (!OpenCliLibrary(libraryPath, library, error)) {
-        std::cerr << error << "\n";
-        return kExitUnreadable;
-    }
+    if (const int status = OpenCommandLibrary(libraryPath, library); status != kExitOk) return status;
 
     const TMeterImport import = ReadMeterChannelList(
         bytes, [&library](std::string_view name) { return library.ChannelIdByName(name); });

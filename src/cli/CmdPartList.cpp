@@ -98,11 +98,7 @@ int PartList(const std::vector<std::string>& args)
     }
 
     TLibrary library;
-    std::string error;
-    if (!OpenCliLibrary(libraryPath, library, error)) {
-        std::cerr << error << "\n";
-        return kExitUnreadable;
-    }
+    if (const int status = OpenCommandLibrary(libraryPath, library); status != kExitOk) return status;
     TDocument document(CliDocumentContext(&library));
     if (const int status = OpenCliDocument(document, file); status != kExitOk) return status;
 

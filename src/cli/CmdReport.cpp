@@ -87,11 +87,7 @@ int Report(const std::vector<std::string>& args)
     }
 
     TLibrary library;
-    std::string error;
-    if (!OpenCliLibrary(r.library, library, error)) {
-        std::cerr << error << "\n";
-        return kExitUnreadable;
-    }
+    if (const int status = OpenCommandLibrary(r.library, library); status != kExitOk) return status;
     TSettings settings;
     LoadSettingsFromLibrary(settings, library.Options());
     TDocument document(CliDocumentContext(&library));
