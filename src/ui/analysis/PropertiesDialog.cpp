@@ -22,6 +22,7 @@
 
 #include "ui/app/Prompts.h"
 #include "ui/library/ReplaceDialog.h"
+#include "ui/QtText.h"
 
 namespace cavora {
 namespace {
@@ -36,8 +37,6 @@ constexpr int kSpinWidth = 40;
 // Between a row's caption and its edge, as a property grid leaves.
 constexpr int kCaptionMargin = 12;
 constexpr int kGridLine = 1;
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // Lines below each row and right of each cell, as a property grid draws them; an editor
 // keeps clear of them.

@@ -46,13 +46,12 @@
 #include "ui/symbols/SymbolDialog.h"
 #include "ui/app/QtSettingsStore.h"
 #include "ui/app/RtfReader.h"
+#include "ui/QtText.h"
 
 namespace cavora {
 namespace {
 
 TFMain* gMain = nullptr;
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // "Short |  long": the tooltip before the bar, the status-bar text after it.
 void ApplyHint(QAction* action, const QString& hint)

@@ -17,11 +17,10 @@
 
 #include "app/Settings.h"
 #include "library/Library.h"
+#include "ui/QtText.h"
 
 namespace cavora {
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // One item per article of the list that the library holds: "CodeAlt - DescShort", the
 // article's ID as its data.

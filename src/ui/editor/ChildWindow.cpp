@@ -29,15 +29,11 @@
 #include "ui/library/LibraryPanel.h"
 #include "ui/report/PartListView.h"
 #include "ui/symbols/QtCanvas.h"
+#include "ui/QtText.h"
 
 namespace cavora {
 
 namespace {
-
-QString Q(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The status bar's panels that the drawing writes.
 constexpr int kHintPanel = 0;

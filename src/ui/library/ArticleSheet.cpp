@@ -8,13 +8,12 @@
 #include <QVBoxLayout>
 
 #include "library/ArticleView.h"
+#include "ui/QtText.h"
 
 namespace cavora {
 namespace {
 
 constexpr int kSheetWidth = 440;
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 

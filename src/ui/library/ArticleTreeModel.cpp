@@ -9,6 +9,7 @@
 #include "symbols/Canvas.h"
 #include "ui/library/ArticleDrag.h"
 #include "ui/symbols/QtCanvas.h"
+#include "ui/QtText.h"
 
 namespace cavora {
 namespace {
@@ -16,8 +17,6 @@ namespace {
 constexpr int kPriceDecimals = 2;
 // A row flagged hidden that the library still lets through.
 constexpr TColor kHiddenRowColor = kColorBlue;
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 

@@ -15,14 +15,9 @@
 #include "ui/library/ArticleSheet.h"
 #include "ui/library/ArticleTreeModel.h"
 #include "ui/symbols/QtCanvas.h"
+#include "ui/QtText.h"
 
 namespace cavora {
-namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
-
 // The focused article's symbol, as wide as the page. It keeps the article it shows, so that
 // a new width draws the same picture again.
 class TArticlePreview : public QWidget {

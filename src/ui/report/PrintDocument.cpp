@@ -18,11 +18,10 @@
 #include "ui/editor/ChildWindow.h"
 #include "ui/report/PrintDialog.h"
 #include "ui/report/QtReportPrinter.h"
+#include "ui/QtText.h"
 
 namespace cavora {
 namespace {
-
-std::string S(const QString& text) { return text.toStdString(); }
 
 // Where the file dialog starts: beside the document, named after it.
 QString PdfPreset(const QString& documentPath)

@@ -8,13 +8,12 @@
 #include <set>
 
 #include "library/ArticleView.h"
+#include "ui/QtText.h"
 
 namespace cavora {
 namespace {
 
 constexpr int kPlanDecimals = 2;
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QVariant Number(const std::optional<double>& value)
 {

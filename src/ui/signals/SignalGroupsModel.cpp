@@ -4,11 +4,10 @@
 #include <QMimeData>
 
 #include "ui/signals/PlanModels.h"
+#include "ui/QtText.h"
 
 namespace cavora {
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // A missing name reads "?"; no channel or modulation at all shows nothing.
 QString NameOr(const std::string* name, int id)

@@ -26,6 +26,7 @@
 #include "ui/signals/PlanModels.h"
 #include "ui/signals/SignalGroupsDelegate.h"
 #include "ui/signals/SignalGroupsModel.h"
+#include "ui/QtText.h"
 
 namespace cavora {
 namespace {
@@ -41,8 +42,6 @@ constexpr int kNameWidth = 200;
 constexpr int kChannelWidth = 70;
 constexpr int kModulationWidth = 110;
 constexpr int kNumberWidth = 85;
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 std::vector<TSignalGroup> AsSignalGroups(const std::vector<TUserGroup>& rows)
 {

@@ -15,6 +15,7 @@
 #include "signals/SourceRows.h"
 #include "ui/signals/SignalsDialog.h"
 #include "ui/signals/SourceModel.h"
+#include "ui/QtText.h"
 
 namespace cavora {
 
@@ -25,7 +26,6 @@ constexpr int kDialogHeight = 340;
 constexpr int kLookupDecimals = 2;
 constexpr int kColumnWidths[kSourceColumnCount] = {140, 70, 130, 110, 100, 80};
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString Number(double v) { return Q(FormatGrouped(v, kLookupDecimals)); }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "library/ArticleView.h"
 #include "text/NumberFormat.h"
+#include "ui/QtText.h"
 
 namespace cavora {
 
@@ -24,8 +25,6 @@ constexpr int kColumnPadding = 16;
 constexpr const char* kHeaders[kSourceColumnCount] = {
     "Emittente", "Canale", "Frequenza (MHz)", "Modulazione", "Livello (dBuV)", "S/N (dB)",
 };
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QVariant Number(const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(); }
 QVariant Id(const std::optional<int>& v) { return v ? QVariant(*v) : QVariant(); }

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "ui/app/Prompts.h"
+#include "ui/QtText.h"
 
 namespace cavora {
 namespace {
@@ -23,8 +24,6 @@ constexpr int kColumnDescription = 1;
 constexpr int kColumnCount = 2;
 constexpr int kWidthIds = 46;
 constexpr int kWidthDescription = 120;
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
