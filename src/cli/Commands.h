@@ -1,6 +1,7 @@
 #pragma once
 // Sub-commands of cavora-cli. Each command file registers itself with a static
 // TCliRegistrar, so adding a command touches no other file.
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,28 @@ struct TCliRegistrar {
     }
 };
 
-// Exit statuses shared by the commands.
+// Exit statuses shared by the commands, as grep and diff use them: 0 done, 1 the command ran
+// and its answer is no, 2 it could not work on what it was given, 3 and 4 it worked on a
+// document that was not read whole.
 constexpr int kExitOk = 0;
-constexpr int kExitUsage = 1;
+// Problems found (library check), no solution (design): nothing is wrong with the call.
+constexpr int kExitNegative = 1;
+// Bad arguments, and a file that cannot be read or used, share the status of "trouble"; the
+// message on standard error tells which.
+constexpr int kExitUsage = 2;
 constexpr int kExitUnreadable = 2;
+// The reading stopped at a malformed value: what came before it was used.
 constexpr int kExitReadStopped = 3;
+// The reading went to the end but counted problems ("Graph Error: N"): the work was done on
+// what could be read.
+constexpr int kExitReadProblems = 4;
+
+// Thrown by a command for arguments it cannot take; main prints the message and the command's
+// usage to standard error and exits with kExitUsage. An empty message prints the usage alone.
+class EUsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Whole-file helpers for commands: raw bytes, no conversion. False with a message on failure.
 bool ReadAll(const std::string& path, std::string& bytes, std::string& error);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "Commands.h"
+#include "app/Version.h"
 
 namespace cavora::cli {
 
@@ -44,6 +45,13 @@ bool ReadStdin(std::string& bytes)
 
 namespace {
 
+using cavora::cli::TCliCommand;
+
+constexpr const char* kHelpCommand = "help";
+constexpr const char* kVersionOption = "--version";
+
+bool IsHelpOption(const std::string& a) { return a == "--help" || a == "-h"; }
+
 void PrintHelp(std::ostream& out)
 {
     using cavora::cli::Commands;
@@ -52,6 +60,22 @@ void PrintHelp(std::ostream& out)
     std::sort(commands.begin(), commands.end(),
               [](const auto& a, const auto& b) { return a.name < b.name; });
     for (const auto& c : commands) out << "  " << c.usage << "\n";
+    out << "  help [COMANDO]   questo testo, o l'uso di un comando (anche COMANDO --help)\n"
+           "  --version   la versione del programma\n\n"
+           "Uscita: 0 fatto; 1 risposta negativa (problemi trovati, nessuna soluzione);\n"
+           "2 argomenti errati, o un file che non si può leggere o usare; 3 lettura del\n"
+           "documento interrotta a un valore malformato; 4 documento letto con problemi\n"
+           "(\"Graph Error: N\"): il lavoro è fatto su quanto letto, ma il documento non\n"
+           "viene riscritto sopra il file letto.\n";
+}
+
+void PrintUsage(std::ostream& out, const TCliCommand& c) { out << "uso: cavora-cli " << c.usage << "\n"; }
+
+const TCliCommand* FindCommand(const std::string& name)
+{
+    for (const auto& c : cavora::cli::Commands())
+        if (c.name == name) return &c;
+    return nullptr;
 }
 
 }  // namespace
@@ -59,15 +83,47 @@ void PrintHelp(std::ostream& out)
 int main(int argc, char* argv[])
 {
     using namespace cavora::cli;
-    if (argc < 2 || std::strcmp(argv[1], "help") == 0 || std::strcmp(argv[1], "--help") == 0) {
-        PrintHelp(argc < 2 ? std::cerr : std::cout);
-        return argc < 2 ? kExitUsage : kExitOk;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        PrintHelp(std::cerr);
+        return kExitUsage;
     }
-    const std::string name = argv[1];
-    for (const auto& c : Commands()) {
-        if (c.name == name) return c.run(std::vector<std::string>(argv + 2, argv + argc));
+    const std::string& name = args[0];
+    if (IsHelpOption(name) || (name == kHelpCommand && args.size() == 1)) {
+        PrintHelp(std::cout);
+        return kExitOk;
     }
-    std::cerr << "comando sconosciuto: " << name << "\n";
-    PrintHelp(std::cerr);
-    return kExitUsage;
+    if (name == kVersionOption) {
+        std::cout << "cavora-cli " << cavora::kProgramVersionLine << "\n";
+        return kExitOk;
+    }
+    if (name == kHelpCommand) {
+        const TCliCommand* c = FindCommand(args[1]);
+        if (c == nullptr || args.size() > 2) {
+            std::cerr << "comando sconosciuto: " << args[1] << "\n";
+            PrintHelp(std::cerr);
+            return kExitUsage;
+        }
+        PrintUsage(std::cout, *c);
+        return kExitOk;
+    }
+    const TCliCommand* c = FindCommand(name);
+    if (c == nullptr) {
+        std::cerr << "comando sconosciuto: " << name << "\n";
+        PrintHelp(std::cerr);
+        return kExitUsage;
+    }
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    // A request for help anywhere among the arguments: no option value starts with it.
+    if (std::any_of(rest.begin(), rest.end(), IsHelpOption)) {
+        PrintUsage(std::cout, *c);
+        return kExitOk;
+    }
+    try {
+        return c->run(rest);
+    } catch (const EUsageError& e) {
+        if (*e.what() != '\0') std::cerr << e.what() << "\n";
+        PrintUsage(std::cerr, *c);
+        return kExitUsage;
+    }
 }
