@@ -1,8 +1,8 @@
 #!/bin/sh
 # Draws a small network by hand, as a new user would, with the mouse and the keyboard driven
 # by xdotool: an antenna and a preamplifier dragged from the library panel, a cable drawn
-# between them, undo and redo, and the drawing saved. Screenshots of each step go to OUT_DIR;
-# the saved file is checked at the end. Needs a display:
+# between them, undo and redo, and the drawing saved; the program's log and the picture of the
+# library tree it reads go to OUT_DIR; the saved file is checked at the end. Needs a display:
 #
 #   xvfb-run -a -s "-screen 0 1400x900x24" tests/gui/draw-by-hand.sh BUILD_DIR OUT_DIR
 #
@@ -19,7 +19,6 @@ home=$(mktemp -d)
 export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home"
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
 
-shot() { import -window root "$out/$1.png"; }
 pause() { sleep "${1:-0.4}"; }
 
 cd "$build"
@@ -37,7 +36,6 @@ pause 1
 xdotool windowfocus --sync "$main"
 xdotool key ctrl+n          # a new drawing
 pause 1
-shot 01-new
 
 # The library panel is the right-hand strip of the main window; its tree starts below the tab.
 eval "$(xdotool getwindowgeometry --shell "$main")"
@@ -75,30 +73,23 @@ place() {
 ax=$((X + 220)); ay=$((Y + 220))   # antenna
 px=$((X + 222)); py=$((Y + 430))   # preamplifier
 place "UHF 19E" "$ax" "$ay"
-shot 02-antenna
 place "PRE U20" "$px" "$py"
-shot 03-preamplifier
 
 # Both symbols put their signal pin four grid steps (32 units, one pixel each at the zoom of a
 # new drawing) below, respectively above, the component's reference point.
 xdotool mousemove "$ax" "$((ay + 32))"; pause 0.3; xdotool click 1; pause 0.3
 xdotool mousemove "$((ax + 40))" "$((ay + 90))"; pause 0.4
-shot 04-drawing-the-cable
 xdotool mousemove "$px" "$((py - 32))"; pause 0.3; xdotool click 1; pause 0.8
 # A new cable opens its properties (the Edge_Confirm setting): "Ok" keeps the length offered.
-shot 05-cable-properties
 dialog=$(xdotool search --sync --name "Propriet" | head -1)
 xdotool windowfocus --sync "$dialog"
 xdotool key Return
 pause 0.6
 xdotool mousemove "$((X + 600))" "$((Y + 500))"; pause 0.3
-shot 05-connected
 
 xdotool windowfocus --sync "$main"
 xdotool key ctrl+z; pause 0.5
-shot 06-undone
 xdotool key ctrl+y; pause 0.5
-shot 07-redone
 
 # "Salva" on the tool bar (its second button) asks for a name: Qt's own file dialog takes the
 # typed path.
@@ -112,7 +103,6 @@ xdotool key ctrl+a
 xdotool type --delay 20 "$saved"
 xdotool key Return
 pause 1
-shot 09-saved
 
 "$build/src/cli/cavora-cli" normalize "$saved" >"$out/a-mano.txt"
 nodes=$(grep -c "<node " "$out/a-mano.txt" || true)

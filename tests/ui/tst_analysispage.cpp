@@ -119,8 +119,6 @@ private Q_SLOTS:
         QCOMPARE(page_->Value("Modulazione:")->text(),
                  QString::fromStdString(lines[0].modulation));
         QVERIFY(!page_->Value("Rapporto S/N (dB):")->isVisible());
-
-        main_->grab().save(QDir::tempPath() + QStringLiteral("/cavora-analysis-page.png"));
     }
 
     // The same pin twice: one filling. Another pin of the component: a new one.

@@ -276,7 +276,6 @@ private Q_SLOTS:
         QTest::mouseClick(child_, Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
         QCOMPARE(child_->Draw().mode, int(mSelect));
         QCOMPARE(g.selection.Count(), selected);
-        child_->grab().save(dir_.path() + QStringLiteral("/design.png"));
     }
 
 private:

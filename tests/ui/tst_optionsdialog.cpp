@@ -364,7 +364,6 @@ private Q_SLOTS:
             d.Pages()->setCurrentIndex(page);
             QCoreApplication::processEvents();
             VerifyTextsFit(d.Pages()->currentWidget());
-            Grab(d, page == kOptionsGeneral ? "options-general" : "options-drawing");
         }
         VerifyTextsFit(d.findChild<QWidget*>(QStringLiteral("header")));
     }
@@ -387,15 +386,6 @@ private:
                                     (qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text()
                                                               : qobject_cast<QAbstractButton*>(w)->text())));
         }
-    }
-
-    // With CAVORA_SCREENSHOTS naming a folder, the dialog is kept there as a picture.
-    static void Grab(QWidget& w, const char* name)
-    {
-        const QString folder = qEnvironmentVariable("CAVORA_SCREENSHOTS");
-        if (folder.isEmpty()) return;
-        QDir().mkpath(folder);
-        QVERIFY(w.grab().save(folder + QChar('/') + QLatin1String(name) + QStringLiteral(".png")));
     }
 
     QTemporaryDir dir_;

@@ -130,10 +130,6 @@ private Q_SLOTS:
             form.PrintAction()->trigger();
             QVERIFY(form.isVisible());  // the window stays open
             QVERIFY(form.Printed());
-
-            if (qEnvironmentVariableIsSet("CAVORA_PREVIEW_SHOT")) {
-                form.grab().save(qEnvironmentVariable("CAVORA_PREVIEW_SHOT"));
-            }
             form.close();
         };
         QVERIFY(engine.Execute());

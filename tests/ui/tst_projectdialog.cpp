@@ -180,11 +180,6 @@ private Q_SLOTS:
                 QVERIFY2(w->width() >= w->sizeHint().width() && w->height() >= w->sizeHint().height(),
                          qPrintable(w->objectName()));
         }
-        const QString folder = qEnvironmentVariable("CAVORA_SCREENSHOTS");
-        if (!folder.isEmpty()) {
-            QDir().mkpath(folder);
-            QVERIFY(d.grab().save(folder + QStringLiteral("/project.png")));
-        }
     }
 };
 

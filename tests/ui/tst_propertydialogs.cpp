@@ -57,14 +57,11 @@ constexpr int kMissing = 999;
 using TPropertiesHandler = std::function<bool(TFProperties&)>;
 using TReplaceHandler = std::function<bool(TFReplace&)>;
 
-QString Shot(const QString& name) { return QDir::tempPath() + QStringLiteral("/") + name; }
-
-// Shows the dialog as the user would see it and keeps a picture of it.
-void Screenshot(QDialog& d, const QString& name)
+// Shows the dialog as the user would see it.
+void ShowAsTheUserSees(QDialog& d)
 {
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
-    d.grab().save(Shot(name));
 }
 
 // The row of an article in the replace dialog's tree.
@@ -171,7 +168,7 @@ private Q_SLOTS:
         QVERIFY(!d.RegulationItem(2)->parent()->isHidden());
         QVERIFY(d.LengthEdit() && CategoryHidden(d, "Aspetto"));
 
-        Screenshot(d, QStringLiteral("cavora-properties-component.png"));
+        ShowAsTheUserSees(d);
         CheckNothingCutOff(d);
 
         // A component without adjustable paths shows no regulation category at all.
@@ -258,7 +255,7 @@ private Q_SLOTS:
                 QVERIFY(d.LengthEdit()->isReadOnly());
                 QCOMPARE(d.LengthEdit()->value(), 3.0);
                 QCOMPARE(d.LengthEdit()->text(), QStringLiteral("3,00"));
-                Screenshot(d, QStringLiteral("cavora-properties-cable.png"));
+                ShowAsTheUserSees(d);
                 QVERIFY(!d.LengthEdit()->hasFocus());
                 CheckNothingCutOff(d);
             }();
@@ -303,7 +300,7 @@ private Q_SLOTS:
                 QVERIFY(!d.OkButton()->isEnabled());
                 d.Tree()->setCurrentIndex(RowOf(d, kPatch));
                 QVERIFY(d.OkButton()->isEnabled());
-                Screenshot(d, QStringLiteral("cavora-replace-noscope.png"));
+                ShowAsTheUserSees(d);
             }();
             QTest::mouseClick(d.OkButton(), Qt::LeftButton);
             return true;
@@ -339,7 +336,7 @@ private Q_SLOTS:
                 QCOMPARE(d.ScopeList()->item(1)->text(), QStringLiteral("Intero documento"));
                 QCOMPARE(d.ScopeIndex(), kScopeSelection);
                 if (scope == kScopeSelection)
-                    Screenshot(d, QStringLiteral("cavora-replace-scope.png"));
+                    ShowAsTheUserSees(d);
             }();
             d.ScopeList()->setCurrentRow(scope);
             d.Tree()->setCurrentIndex(RowOf(d, kAmp25));
@@ -407,7 +404,7 @@ private Q_SLOTS:
         QCOMPARE(d.result(), int(QDialog::Rejected));
         d.Tree()->setCurrentIndex(RowOf(d, kAmp25));
         QVERIFY(d.OkButton()->isEnabled());
-        Screenshot(d, QStringLiteral("cavora-replace-all.png"));
+        ShowAsTheUserSees(d);
         CheckNothingCutOff(d);
         QTest::mouseClick(d.OkButton(), Qt::LeftButton);
         QCOMPARE(d.result(), int(QDialog::Accepted));

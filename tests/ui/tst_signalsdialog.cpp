@@ -356,26 +356,6 @@ private Q_SLOTS:
         QCOMPARE(d.UserGroups().Rows().size(), size_t(3));
     }
 
-    void screenshot()
-    {
-        TFSignals d(nullptr, library_, settings_, true, UserGroupsPath());
-        d.SetPage(TFSignals::kPageUser);
-        Command(d, "aInsertGroup")->trigger();
-        Command(d, "aInsertEmitter")->trigger();
-        d.SetPage(TFSignals::kPageSupplied);
-        d.Tree()->expandAll();
-        d.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&d));
-        QVERIFY(d.grab().save(QStringLiteral("/tmp/s2/signals-supplied.png")));
-        d.SetPage(TFSignals::kPageUser);
-        d.Tree()->expandAll();
-        QVERIFY(d.grab().save(QStringLiteral("/tmp/s2/signals-user.png")));
-        QMenu* menu = d.CommandButton()->menu();
-        menu->popup(d.CommandButton()->mapToGlobal(QPoint(0, d.CommandButton()->height())));
-        QVERIFY(menu->grab().save(QStringLiteral("/tmp/s2/signals-commands.png")));
-        menu->hide();
-    }
-
 private:
     QTemporaryDir dir_;
     TLibrary library_;
