@@ -162,7 +162,11 @@ public:
         jobPages.push_back(std::make_unique<TFakeSheet>());
         return jobPages.back().get();
     }
-    void EndJob() override { jobEnded = true; }
+    bool EndJob() override
+    {
+        jobEnded = true;
+        return !failEnd;
+    }
 
     IReportSheet* RecordPage() override
     {
@@ -192,6 +196,7 @@ public:
     bool refuseJob = false;
     bool jobStarted = false;
     bool jobEnded = false;
+    bool failEnd = false;  // the device reports that the job did not end well
     bool recordingClosed = false;
     bool showResult = true;
     bool throwOnShow = false;

@@ -494,7 +494,7 @@ TEST_F(PrintJobTest, NoTestPointsPrintNothingAndAskNothing)
 
 // ---- The job -----------------------------------------------------------------------------
 
-TEST_F(PrintJobTest, DirectPrintingGoesToTheJobAndARefusedJobPrintsNothing)
+TEST_F(PrintJobTest, DirectPrintingGoesToTheJobAndARefusedOrUnfinishedJobFails)
 {
     Load(Graph(Node(0, 100, 100, kNodeComponent, kSplitter)));
     TReportJob job = Job(true, true, false);
@@ -510,6 +510,12 @@ TEST_F(PrintJobTest, DirectPrintingGoesToTheJobAndARefusedJobPrintsNothing)
     refusing.refuseJob = true;
     EXPECT_FALSE(PrintReport(refusing, job));
     EXPECT_TRUE(refusing.jobPages.empty());
+
+    // A file the device could not finish is a failed job, not a printed one.
+    TFakeReportPrinter unfinished;
+    unfinished.failEnd = true;
+    EXPECT_FALSE(PrintReport(unfinished, job));
+    EXPECT_TRUE(unfinished.jobEnded);
 }
 
 TEST_F(PrintJobTest, PreviewShowsTheRecordedPages)

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -27,8 +28,12 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <csignal>
 #include <functional>
 #include <memory>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace cavora;
 
@@ -53,6 +58,43 @@ int PdfPages(const QString& path)
     static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
     return int(QString::fromLatin1(bytes).count(page));
 }
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Put(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Writes past `bytes` fail while it lives, as on a full disk, even for root.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        struct rlimit small = old_;
+        small.rlim_cur = bytes;
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~TFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+    struct rlimit old_{};
+    void (*previous_)(int) = nullptr;
+};
 
 }  // namespace
 
@@ -240,6 +282,64 @@ private Q_SLOTS:
         QCOMPARE(sliderMaximum, 1);
         QVERIFY(questions_.isEmpty());
         QCOMPARE(PdfPages(pdf_), 2);
+    }
+
+    // The report reaches the chosen file only whole: a FIFO or a read-only file is reported and
+    // left as it is, a full disk leaves the earlier report, and so does a preview closed
+    // without printing. No temporary file stays behind.
+    void pdfReplacesTheChosenFileOnlyWhenWhole()
+    {
+        const auto toPdf = [](bool preview) {
+            return [preview](TFPrint& f) {
+                f.PrinterList()->setCurrentIndex(f.PrinterList()->count() - 1);
+                f.PreviewBox()->setChecked(preview);
+                f.OkButton()->click();
+            };
+        };
+        QAction* print = main_->Action(QStringLiteral("aPrint"));
+        onPrint_ = toPdf(false);
+
+        pdf_ = dir_.path() + QStringLiteral("/fifo.pdf");
+        QCOMPARE(::mkfifo(QFile::encodeName(pdf_).constData(), 0644), 0);
+        print->trigger();
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_[0].contains(QStringLiteral("FIFO")), qPrintable(messages_[0]));
+        struct stat st{};
+        QCOMPARE(::stat(QFile::encodeName(pdf_).constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
+
+        const QByteArray earlier = "%PDF-1.4 la relazione di prima";
+        messages_.clear();
+        pdf_ = dir_.path() + QStringLiteral("/readonly.pdf");
+        Put(pdf_, earlier);
+        QVERIFY(QFile::setPermissions(pdf_, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                QFileDevice::ReadOther));
+        print->trigger();
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_[0].contains(QStringLiteral("sola lettura")), qPrintable(messages_[0]));
+        QCOMPARE(Contents(pdf_), earlier);
+
+        messages_.clear();
+        pdf_ = dir_.path() + QStringLiteral("/full.pdf");
+        Put(pdf_, earlier);
+        {
+            const TFileSizeLimit fullDisk(4096);
+            print->trigger();
+        }
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_[0].contains(QStringLiteral("per intero")), qPrintable(messages_[0]));
+        QCOMPARE(Contents(pdf_), earlier);
+
+        messages_.clear();
+        onPrint_ = toPdf(true);
+        onPreview_ = nullptr;  // closed without "Stampa"
+        print->trigger();
+        QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+        QCOMPARE(Contents(pdf_), earlier);
+
+        const QStringList left = QDir(dir_.path()).entryList(
+            QStringList{QStringLiteral(".*.pdf.*")}, QDir::Files | QDir::Hidden | QDir::System);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
     }
 
     void titleOfTheJob()

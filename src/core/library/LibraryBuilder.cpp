@@ -16,6 +16,7 @@
 #include "library/Library.h"
 #include "library/LibrarySchema.h"
 #include "library/Sqlite.h"
+#include "model/FileSave.h"
 #include "symbols/Symbols.h"
 #include "text/CaseFold.h"
 #include "text/CodePage.h"
@@ -454,23 +455,11 @@ void RemoveQuietly(const fs::path& path)
     fs::remove(fs::path(path.string() + "-journal"), ec);
 }
 
-}  // namespace
-
-bool BuildLibrary(const std::string& sourceDir, const std::string& outFile, std::string& error,
-                  bool requireClean)
+// Builds the library into the file at temp (made empty for it); false with error set.
+bool BuildInto(const std::string& sourceDir, const std::string& tempPath, bool requireClean,
+               std::string& error)
 {
-    error.clear();
-    std::error_code ec;
-    if (!fs::is_directory(sourceDir, ec)) {
-        error = "Cartella sorgente della libreria non trovata: " + sourceDir;
-        return false;
-    }
-    const fs::path target(outFile);
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    // Beside the target, so that the final rename stays on one file system.
-    const fs::path temp(outFile + ".tmp");
-    RemoveQuietly(temp);
-
+    const fs::path temp(tempPath);
     TSqlDatabase db;
     try {
         db.Open(temp.string(), TSqlOpen::Create);
@@ -506,13 +495,30 @@ bool BuildLibrary(const std::string& sourceDir, const std::string& outFile, std:
             return false;
         }
     }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        error = "Impossibile sostituire il file " + outFile + ": " + ec.message();
-        RemoveQuietly(temp);
+    return true;
+}
+
+}  // namespace
+
+bool BuildLibrary(const std::string& sourceDir, const std::string& outFile, std::string& error,
+                  bool requireClean)
+{
+    error.clear();
+    std::error_code ec;
+    if (!fs::is_directory(sourceDir, ec)) {
+        error = "Cartella sorgente della libreria non trovata: " + sourceDir;
         return false;
     }
-    return true;
+    const fs::path target(outFile);
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    try {
+        return SaveThroughTemporary(outFile, [&](const std::string& temp, int) {
+            return BuildInto(sourceDir, temp, requireClean, error);
+        });
+    } catch (const EFileError& e) {
+        error = e.what();
+        return false;
+    }
 }
 
 // ---- Checker ---------------------------------------------------------------------------------

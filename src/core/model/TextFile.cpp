@@ -19,45 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// As deep as the system itself follows nested links before it gives up.
-constexpr int kMaxLinkHops = 40;
-
 std::string SystemError() { return std::strerror(errno); }
-std::string SystemError(int err) { return std::strerror(err); }
 
 [[noreturn]] void WriteFailed(const std::string& path, const std::string& why)
 {
-    throw EFileError("Impossibile scrivere il file \"" + path + "\": " + why);
-}
-
-// The file a path names once its symbolic links are followed. The last link of a chain may
-// lead to no file yet: saving then creates it there.
-fs::path RealTarget(const std::string& path)
-{
-    fs::path p(path);
-    for (int hop = 0;; ++hop) {
-        std::error_code ec;
-        if (!fs::is_symlink(p, ec)) return p;
-        if (hop == kMaxLinkHops) WriteFailed(path, SystemError(ELOOP));
-        const fs::path next = fs::read_symlink(p, ec);
-        if (ec) WriteFailed(path, ec.message());
-        p = next.is_absolute() ? next : p.parent_path() / next;
-    }
-}
-
-// Every byte, going on after interruptions; false with errno set.
-bool WriteAll(int fd, std::string_view bytes)
-{
-    size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        written += static_cast<size_t>(n);
-    }
-    return true;
+    throw EFileError(SaveFailedMessage(path, why));
 }
 
 // Everything from the current position on; false with errno set.
@@ -192,41 +158,23 @@ void WriteTextFile(const std::string& path, std::string_view text)
 void WriteTextFile(const std::string& path, std::string_view text, TTempFileMaker makeTemp)
 {
     const std::string bytes = Utf8ToCp1252(NormalizeLineEnds(text.substr(0, text.find('\0'))));
-
-    // Renaming over a link would put a plain file in its place and leave the document it
-    // leads to as it was.
-    const fs::path target = RealTarget(path);
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string pattern = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = makeTemp(pattern.data());
-    if (fd < 0) {
-        const int err = errno;
+    TSaveOptions options;
+    options.makeTemp = makeTemp;
+    try {
+        SaveThroughTemporary(
+            path,
+            [&path, &bytes](const std::string&, int fd) {
+                if (!WriteAll(fd, bytes)) WriteFailed(path, SystemError());
+                return true;
+            },
+            options);
+    } catch (const ENoTemporaryFile&) {
         // A folder without room for a new file may still hold a document that can be
         // rewritten.
+        const fs::path target = CheckSaveTarget(path).file;
         std::error_code ec;
-        if (fs::is_regular_file(target, ec)) {
-            WriteInPlace(path, target, bytes);
-            return;
-        }
-        throw EFileError("Impossibile creare il file \"" + path + "\": " + SystemError(err));
-    }
-
-    // Keep the permissions of the file being replaced.
-    struct stat st{};
-    if (stat(target.c_str(), &st) == 0) fchmod(fd, st.st_mode & 07777);
-    else fchmod(fd, 0666 & ~[] { mode_t m = umask(0); umask(m); return m; }());
-
-    bool ok = WriteAll(fd, bytes);
-    std::string error = ok ? std::string() : SystemError(errno);
-    if (ok && fsync(fd) != 0) { ok = false; error = SystemError(errno); }
-    if (::close(fd) != 0 && ok) { ok = false; error = SystemError(errno); }
-    if (ok && std::rename(pattern.c_str(), target.c_str()) != 0) {
-        ok = false;
-        error = SystemError(errno);
-    }
-    if (!ok) {
-        std::remove(pattern.c_str());
-        throw EFileError("Impossibile scrivere il file \"" + path + "\": " + error);
+        if (!fs::is_regular_file(target, ec)) throw;
+        WriteInPlace(path, target, bytes);
     }
 }
 

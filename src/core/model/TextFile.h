@@ -1,16 +1,12 @@
 #pragma once
 // Text files as documents keep them: Windows-1252 on disk with CR LF line ends, UTF-8 in
 // memory.
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
-namespace cavora {
+#include "model/FileSave.h"
 
-class EFileError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+namespace cavora {
 
 // Splits at every CR LF, lone CR or lone LF and joins the lines, each followed by CR LF.
 // A line break at the very end adds no empty line.
@@ -19,15 +15,11 @@ std::string NormalizeLineEnds(std::string_view text);
 // Reads the whole file; throws EFileError when it cannot be read.
 std::string ReadTextFile(const std::string& path);
 
-// Makes and opens a new file from a mkstemp pattern ("...XXXXXX", rewritten in place);
-// returns its descriptor, or -1 with errno set.
-using TTempFileMaker = int (*)(char* pattern);
-
-// Writes each line followed by CR LF; a character 0 ends the text. Throws EFileError.
+// Writes each line followed by CR LF; a character 0 ends the text. Throws EFileError
+// (ESaveRefused for a target that is not a regular file or is read-only: it stays as it is).
 //
 // A path that is a symbolic link writes the file it leads to; the link stays. The text goes
-// to a temporary file beside that file which then replaces it, so a failed save leaves the
-// previous file whole. Where the folder takes no new file (a read-only folder holding a
+// through SaveThroughTemporary, so a failed save leaves the previous file whole. Where the folder takes no new file (a read-only folder holding a
 // writable document), the existing file is rewritten in place instead: its old content is
 // kept in memory and, while the write runs, in a copy under the user's temporary folder; a
 // failed write puts the old content back, and the copy goes once it is not needed.

@@ -85,15 +85,17 @@ void TxPreview::NewPage()
     ++pageNumber_;
 }
 
-void TxPreview::EndDoc()
+bool TxPreview::EndDoc()
 {
+    bool ended = true;
     if (Preview) {
         ClipRect();
         printer_.CloseRecording();
     } else {
-        printer_.EndJob();
+        ended = printer_.EndJob();
     }
     sheet_ = nullptr;
+    return ended;
 }
 
 bool TxPreview::Execute()

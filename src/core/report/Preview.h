@@ -55,7 +55,8 @@ public:
     // PageNumber 0; in direct mode starts the printer's job (false when it cannot start).
     bool BeginDoc(const std::string& title = {});
     void NewPage();
-    void EndDoc();
+    // False when a printed job did not end well; a recorded preview always ends.
+    bool EndDoc();
     int PageNumber() const { return pageNumber_; }
     // The page being drawn; nullptr before the first NewPage.
     IReportSheet* GetSheet() const { return sheet_; }

@@ -70,9 +70,9 @@ public:
         if (o.schema) Schema();
         if (o.partList) PartList();
         if (o.testPoints) TestPoints();
-        engine_.EndDoc();
+        const bool ended = engine_.EndDoc();
         engine_.Execute();
-        return true;
+        return ended;
     }
 
 private:

@@ -67,7 +67,8 @@ struct TReportJob {
 void NewReportPage(TxPreview& engine, const TReportHeader& header);
 
 // Runs the whole job on the printer: the sections asked for, then the preview window when the
-// job is a preview. False when the job could not start (nothing was printed).
+// job is a preview. False when the job could not start (nothing was printed) or a printed job
+// did not end well.
 bool PrintReport(IReportPrinter& printer, const TReportJob& job);
 
 // Amounts and quantities: thousands grouped, two decimals; prices with four.

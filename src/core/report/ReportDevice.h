@@ -65,7 +65,8 @@ public:
     // call the page the job opened with, so no blank page comes first.
     virtual bool BeginJob(const std::string& title) = 0;
     virtual IReportSheet* NewJobPage() = 0;
-    virtual void EndJob() = 0;
+    // Ends the job; false when the device says it did not end well (a file not written whole).
+    virtual bool EndJob() = 0;
 
     // Preview. RecordPage closes the page being recorded, if any, and opens a new one;
     // CloseRecording closes the last.

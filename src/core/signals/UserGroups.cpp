@@ -13,12 +13,14 @@
 #include <unistd.h>
 
 #include "library/Sqlite.h"
+#include "model/FileSave.h"
 
 namespace cavora {
 namespace {
 
 namespace fs = std::filesystem;
 
+constexpr mode_t kPrivateFileMode = 0600;
 constexpr std::string_view kTable = "tfGroupsUser";
 constexpr std::string_view kSchema =
     "CREATE TABLE tfGroupsUser (ID INTEGER PRIMARY KEY, Name TEXT, IDParent INTEGER, "
@@ -139,15 +141,6 @@ void RemoveQuietly(const std::string& path)
 {
     std::error_code ec;
     fs::remove(path, ec);
-}
-
-// The rename has to reach the disk too, or a crash could bring the old file back.
-void SyncFolder(const fs::path& folder)
-{
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 void WriteRows(const std::string& file, const TUserGroups& groups)
@@ -327,23 +320,28 @@ void SaveUserGroups(const std::string& path, const TUserGroups& groups, TTempFil
     // The user's data folder does not exist before the first save.
     if (!folder.empty()) fs::create_directories(folder, ec);
 
-    std::string temp = path + ".XXXXXX";
-    const int fd = makeTemp(temp.data());
-    if (fd < 0) SaveFailed(path, std::strerror(errno));
-    ::close(fd);
+    TSaveOptions options;
+    options.makeTemp = makeTemp;
+    // The user's own data: private, as the file was before it was first saved this way.
+    options.newFileMode = kPrivateFileMode;
     try {
-        WriteRows(temp, groups);
+        SaveThroughTemporary(
+            path,
+            [&groups](const std::string& temp, int) {
+                try {
+                    WriteRows(temp, groups);
+                } catch (...) {
+                    RemoveQuietly(temp + "-journal");
+                    throw;
+                }
+                return true;
+            },
+            options);
     } catch (const ESqlError& e) {
-        RemoveQuietly(temp);
-        RemoveQuietly(temp + "-journal");
         SaveFailed(path, e.what());
+    } catch (const EFileError& e) {
+        throw EUserGroupsSave(e.what());
     }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        const int err = errno;
-        RemoveQuietly(temp);
-        SaveFailed(path, std::strerror(err));
-    }
-    SyncFolder(folder);
 }
 
 }  // namespace cavora

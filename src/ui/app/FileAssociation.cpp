@@ -10,11 +10,14 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <cerrno>
+#include <cstring>
+
 #include "app/DesktopEntry.h"
+#include "model/FileSave.h"
 #endif
 
 namespace cavora {
@@ -91,10 +94,17 @@ QString DesktopFile(const QString& home)
 QString WriteFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return QString();
-    return QStringLiteral("Impossibile scrivere il file \"%1\": %2").arg(path, file.errorString());
+    const std::string target = path.toStdString();
+    try {
+        SaveThroughTemporary(target, [&](const std::string&, int fd) {
+            if (!WriteAll(fd, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))))
+                throw EFileError(SaveFailedMessage(target, std::strerror(errno)));
+            return true;
+        });
+    } catch (const EFileError& e) {
+        return QString::fromStdString(e.what());
+    }
+    return QString();
 }
 
 // `removed` tells whether there was a file to remove.

@@ -12,6 +12,8 @@
 #include <QString>
 
 #include "app/ActionRules.h"
+#include "model/FileSave.h"
+#include "report/PdfSave.h"
 #include "report/PrintJob.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/Prompts.h"
@@ -64,12 +66,12 @@ void PrintDocument(TFMain& main, TFChild& child)
 
     QPrinter printer(QPrinter::HighResolution);
     QString target;
-    if (dialog.PdfChosen()) {
+    const bool toPdf = dialog.PdfChosen();
+    if (toPdf) {
         target = Prompts().saveFile(&main, QString::fromLatin1(kPdfFileFilter),
                                     QStringLiteral("pdf"), PdfPreset(child.Path()));
         if (target.isEmpty()) return;
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(target);
         printer.setPageSize(QPageSize(QPageSize::A4));
     } else {
         target = dialog.Printer();
@@ -100,8 +102,21 @@ void PrintDocument(TFMain& main, TFChild& child)
             return;
         if (main.ActiveChild() == &child) main.RunAnalysisInPlace();
     };
-    if (!PrintReport(device, job))
-        Prompts().message(&main, QStringLiteral("Impossibile stampare su \"%1\".").arg(target));
+    if (!toPdf) {
+        if (!PrintReport(device, job))
+            Prompts().message(&main, QStringLiteral("Impossibile stampare su \"%1\".").arg(target));
+        return;
+    }
+    // The PDF goes to a file beside the chosen one and replaces it only once whole, so a
+    // full disk or a refused target leaves the old file as it was, and says so.
+    try {
+        SavePdf(S(target), [&](const std::string& pdfPath) {
+            printer.setOutputFileName(Q(pdfPath));
+            return PrintReport(device, job);
+        });
+    } catch (const EFileError& e) {
+        Prompts().message(&main, Q(e.what()));
+    }
 }
 
 }  // namespace cavora

@@ -199,13 +199,15 @@ IReportSheet* QtReportPrinter::NewJobPage()
     return jobSheet_.get();
 }
 
-void QtReportPrinter::EndJob()
+bool QtReportPrinter::EndJob()
 {
     jobSheet_.reset();
+    bool ended = true;
     if (jobPainter_) {
-        jobPainter_->end();
+        ended = jobPainter_->end() && printer_.printerState() != QPrinter::Error;
         jobPainter_.reset();
     }
+    return ended;
 }
 
 // ---- Preview ------------------------------------------------------------------------------
@@ -268,8 +270,7 @@ bool QtReportPrinter::PrintRecordedPages(int first, int last)
         if (i > 0) printer_.newPage();
         DrawRecordedPage(painter, pages[i] - 1, QRectF(0, 0, size.width(), size.height()));
     }
-    painter.end();
-    return true;
+    return painter.end() && printer_.printerState() != QPrinter::Error;
 }
 
 }  // namespace cavora

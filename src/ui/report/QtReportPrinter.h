@@ -87,7 +87,7 @@ public:
 
     bool BeginJob(const std::string& title) override;
     IReportSheet* NewJobPage() override;
-    void EndJob() override;
+    bool EndJob() override;
 
     IReportSheet* RecordPage() override;
     void CloseRecording() override;
