@@ -240,24 +240,33 @@ TEST_F(DocumentTest, OpenReportsHowTheReadingWent)
     }
 }
 
-// Saving over the file whose reading stopped, or that held no document, would lose what was
-// not read: the document says so until it has been saved somewhere.
+// Saving over the file whose reading stopped, that held no document, or whose reading counted
+// problems would lose what was not read: the document says so until it has been saved
+// somewhere.
 TEST_F(DocumentTest, SavingOverAFileReadOnlyInPartIsKnown)
 {
     const struct {
         std::string bytes;
         bool partial;
+        int problems;
     } cases[] = {
-        {"<graph><node x='0' y='0' id='12'/></graph>", false},
-        {"<node x='0' y='0' id='12'/><node type='3' q='1.5'/><node id='12'/>", true},
-        {"<node x='0' y='0' id='12'/><edge link='0;9' pad='1;1'/>", true},
-        {"plain text", true},
+        {"<graph><node x='0' y='0' id='12'/></graph>", false, 0},
+        {"<node x='0' y='0' id='12'/><node type='3' q='1.5'/><node id='12'/>", true, 0},
+        {"<node x='0' y='0' id='12'/><edge link='0;9' pad='1;1'/>", true, 0},
+        {"plain text", true, 0},
+        // Read to the end, with a cable to a pin the component does not have left out.
+        {"<graph><node x='0' y='0' id='12'/><node x='8' y='0' id='12'/>"
+         "<edge link='0;1' pad='1;9'/></graph>",
+         true, 1},
+        // Cut half way: the closing tags are missing.
+        {"<project>\r\n<graph version='1.0'>\r\n<nodes>\r\n<node x='0' y='0' id='12'>", true, 2},
     };
     int n = 0;
     for (const auto& c : cases) {
         const std::string path = Write("doc" + std::to_string(n++) + ".kvx", c.bytes);
         auto doc = NewDocument();
         doc->Open(path);
+        EXPECT_EQ(doc->ReadProblems(), c.problems) << c.bytes;
         EXPECT_EQ(doc->OverwritesPartialRead(path), c.partial) << c.bytes;
         // The same file through another spelling of its path.
         EXPECT_EQ(doc->OverwritesPartialRead((dir / "." / fs::path(path).filename()).string()),

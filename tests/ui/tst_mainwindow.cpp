@@ -605,7 +605,6 @@ private Q_SLOTS:
         w.Action("aAnalysis")->trigger();
         const QImage image = w.grab().toImage();
         QVERIFY(!image.isNull());
-        image.save(QDir::tempPath() + QStringLiteral("/cavora-mainwindow.png"));
         // With the analysis page showing, the source pin is painted by its mark (out of
         // limits here: red); with the library page every pin is grey.
         const QRect area(d->mapTo(&w, QPoint(0, 0)) * image.devicePixelRatio(),
@@ -616,8 +615,7 @@ private Q_SLOTS:
     }
 
 
-    // Qt's own buttons and dialogs speak Italian, as the program does; each is also saved as a
-    // picture in the temporary folder for a look.
+    // Qt's own buttons and dialogs speak Italian, as the program does.
     void qtTextsAreItalian()
     {
         QVERIFY2(translated_, "Qt's Italian translations are not installed (scripts/install-deps)");
@@ -635,7 +633,6 @@ private Q_SLOTS:
             [&](QWidget* modal) {
                 auto* box = qobject_cast<QMessageBox*>(modal);
                 QVERIFY(box);
-                box->grab().save(Shot(QStringLiteral("cavora-question.png")));
                 for (auto b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
                     buttons << box->button(b)->text().remove(QLatin1Char('&'));
                 box->button(QMessageBox::Cancel)->click();
@@ -655,8 +652,6 @@ private Q_SLOTS:
                     title = dialog->windowTitle();
                     if (auto* l = dialog->findChild<QLabel*>(QStringLiteral("fileNameLabel")))
                         label = l->text();
-                    dialog->grab().save(Shot(save ? QStringLiteral("cavora-saveas.png")
-                                                  : QStringLiteral("cavora-open.png")));
                     dialog->reject();
                 }));
             const char* english = save ? "Save As" : "Open";
@@ -680,7 +675,6 @@ private Q_SLOTS:
                               QVERIFY(box);
                               startButtons = ButtonTexts(box->buttons());
                               for (QLabel* l : modal->findChildren<QLabel*>()) lines << l->text();
-                              modal->grab().save(Shot(QStringLiteral("cavora-start.png")));
                               box->button(QDialogButtonBox::Ok)->click();
                           }));
         QCOMPARE(startButtons, QStringList{"Ok"});
@@ -794,7 +788,8 @@ private Q_SLOTS:
         QCOMPARE(w.Action("aUndo")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
     }
 
-    // "Salva" of a document whose reading stopped part way asks before writing over the file.
+    // "Salva" of a document whose reading stopped part way, or counted problems, asks before
+    // writing over the file.
     void savingADocumentReadInPartAsksFirst()
     {
         TFMain& w = Main();
@@ -846,6 +841,19 @@ private Q_SLOTS:
         QCOMPARE(rec_.choices.size(), 4);
         QVERIFY(w.Children().contains(d));
         QCOMPARE(ReadFile(again), broken);
+
+        // Read to its end with a problem (a cable to a pin the outlet does not have): the
+        // cable is not in the drawing, so saving over the file asks the same question.
+        const QByteArray damaged = "<graph><node x='0' y='0' id='13'/><node x='8' y='0' id='13'/>"
+                                   "<edge link='0;1' pad='1;9'/></graph>";
+        const QString problems = Write("problemi.kvx", damaged);
+        d = w.OpenDocument(problems);
+        QVERIFY(d);
+        rec_.choiceAnswers = {2};
+        w.Action("aSave")->trigger();
+        QCOMPARE(rec_.choices.size(), 5);
+        QVERIFY2(rec_.choices.last().contains(problems), qPrintable(rec_.choices.last()));
+        QCOMPARE(ReadFile(problems), damaged);
     }
 
 private:
@@ -906,7 +914,6 @@ private:
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
         });
     }
-    static QString Shot(const QString& name) { return QDir::tempPath() + QStringLiteral("/") + name; }
     static QStringList ButtonTexts(const QList<QAbstractButton*>& buttons)
     {
         QStringList texts;

@@ -63,19 +63,24 @@ int TDocument::LoadText(std::string_view text)
 
 bool TDocument::OverwritesPartialRead(const std::string& path) const
 {
-    if (stoppedFile_.empty()) return false;
+    if (incompleteFile_.empty()) return false;
     std::error_code ec;
-    const bool same = std::filesystem::equivalent(stoppedFile_, path, ec);
-    return ec ? stoppedFile_ == path : same;
+    const bool same = std::filesystem::equivalent(incompleteFile_, path, ec);
+    return ec ? incompleteFile_ == path : same;
 }
 
 int TDocument::OpenFile(const std::string& path)
 {
     path_ = path;
-    stoppedFile_.clear();
+    incompleteFile_.clear();
+    readProblems_ = 0;
     try {
         const std::string text = ReadTextFile(path);
         const int problems = LoadText(text);
+        readProblems_ = problems;
+        // What the reader counted as a problem (a cut text, a cable to a pin that is not
+        // there) is not in the drawing: writing it back would drop it from the file too.
+        if (problems != 0) incompleteFile_ = path;
         RestartHistory();
         return problems;
     } catch (const EFileError&) {
@@ -85,7 +90,7 @@ int TDocument::OpenFile(const std::string& path)
         // The file was read but not all of it taken (a malformed value, or no document at
         // all): it is not written over without asking. What was read stays, and undo starts
         // from it rather than from an empty drawing.
-        stoppedFile_ = path;
+        incompleteFile_ = path;
         RestartHistory();
         throw;
     }
@@ -103,7 +108,7 @@ void TDocument::SaveFile(const std::string& path)
 {
     path_ = path;
     WriteTextFile(path, Text());
-    stoppedFile_.clear();
+    incompleteFile_.clear();
 }
 
 std::string TDocument::Text() { return DocumentText(*graph_, customer, description); }

@@ -70,9 +70,13 @@ public:
     int OpenFile(const std::string& path);
     // OpenFile with its outcome reported instead of thrown.
     TOpenReport Open(const std::string& path);
-    // Whether saving to `path` would write over the file whose reading stopped part way: the
-    // part not read would be lost. Saving to any file ends the state.
+    // Whether saving to `path` would write over the file that was not read whole: its reading
+    // stopped part way, or went to the end counting problems (what the reader could not take
+    // is left out of the drawing). Either way saving would lose what is only in that file.
+    // Saving to any file ends the state.
     bool OverwritesPartialRead(const std::string& path) const;
+    // The problems the last opening counted ("Graph Error: N"); 0 for a new document.
+    int ReadProblems() const { return readProblems_; }
     // Title and path become the path, then the document text is written; throws EFileError.
     void SaveFile(const std::string& path);
 
@@ -95,7 +99,9 @@ private:
     TDocumentContext context_;
     std::unique_ptr<graph> graph_;
     std::string path_;
-    std::string stoppedFile_;  // the file whose reading stopped; empty when none did
+    // The file not read whole (stopped, or read with problems); empty when none was.
+    std::string incompleteFile_;
+    int readProblems_ = 0;
     THistory history_;
 };
 
