@@ -20,11 +20,13 @@ int OpenCliDocument(TDocument& document, const std::string& path)
     const TOpenReport report = document.Open(path);
     for (const std::string& m : report.Messages()) std::cerr << m << "\n";
     switch (report.status) {
-    case TOpenStatus::Read: return kExitOk;
+    case TOpenStatus::Read: return report.problems == 0 ? kExitOk : kExitReadProblems;
     case TOpenStatus::Stopped: return kExitReadStopped;
     case TOpenStatus::Unreadable: return kExitUnreadable;
     }
     return kExitUnreadable;
 }
+
+bool WorkOnReading(int status) { return status == kExitOk || status == kExitReadProblems; }
 
 }  // namespace cavora::cli

@@ -15,7 +15,8 @@ namespace {
 // Levels and frequencies as the program shows them: two decimals with the comma.
 constexpr int kShownDecimals = 2;
 
-void PrintJson(std::ostream& out, graph& g, const TAnalysisResult& r, bool stale)
+// readProblems: what the reader counted ("Graph Error: N"), 0 for a clean reading.
+void PrintJson(std::ostream& out, graph& g, const TAnalysisResult& r, bool stale, int readProblems)
 {
     const TAnalysisFigures& f = r.figures;
     out << "{\"figures\": {\"components\": " << f.components << ", \"connections\": "
@@ -23,7 +24,8 @@ void PrintJson(std::ostream& out, graph& g, const TAnalysisResult& r, bool stale
         << ", \"length\": " << JsonNumber(f.length) << ", \"absorption\": "
         << JsonNumber(f.absorption) << "},\n";
     out << " \"clashes\": " << r.clashes << ", \"overloads\": " << r.overloads
-        << ", \"stale\": " << (stale ? "true" : "false") << ",\n \"warnings\": [";
+        << ", \"stale\": " << (stale ? "true" : "false") << ", \"readProblems\": " << readProblems
+        << ",\n \"warnings\": [";
     for (size_t i = 0; i < r.messages.size(); ++i)
         out << (i ? ", " : "") << JsonString(r.messages[i]);
     out << "],\n \"nodes\": [";
@@ -96,22 +98,15 @@ int Analyse(const std::vector<std::string>& args)
                 libraryPath = args[++i];
             } else {
                 rule = TryParseInt(args[++i]);
-                if (!rule) {
-                    std::cerr << "regola non valida: " << args[i] << "\n";
-                    return kExitUsage;
-                }
+                if (!rule) throw EUsageError("regola non valida: " + args[i]);
             }
         } else if (!a.empty() && a[0] != '-' && file.empty()) {
             file = a;
         } else {
-            std::cerr << "uso: cavora-cli analyse FILE [--library DB] [--rule N] [--json]\n";
-            return kExitUsage;
+            throw EUsageError(UnexpectedArgument(a));
         }
     }
-    if (file.empty()) {
-        std::cerr << "uso: cavora-cli analyse FILE [--library DB] [--rule N] [--json]\n";
-        return kExitUsage;
-    }
+    if (file.empty()) throw EUsageError("");
 
     TLibrary library;
     if (const int status = OpenCommandLibrary(libraryPath, library); status != kExitOk) return status;
@@ -119,7 +114,8 @@ int Analyse(const std::vector<std::string>& args)
     LoadSettingsFromLibrary(settings, library.Options());
 
     TDocument document(CliDocumentContext(&library));
-    if (const int status = OpenCliDocument(document, file); status != kExitOk) return status;
+    const int reading = OpenCliDocument(document, file);
+    if (!WorkOnReading(reading)) return reading;
     graph& g = document.Graph();
 
     TAnalysisOptions options = AnalysisOptionsFromSettings(settings);
@@ -128,10 +124,10 @@ int Analyse(const std::vector<std::string>& args)
     const TAnalysisResult result = document.analysis.Run(g, data, options);
 
     // Straight to the output: with long aliases the JSON text is far larger than the network.
-    if (json) PrintJson(std::cout, g, result, document.analysis.stale);
+    if (json) PrintJson(std::cout, g, result, document.analysis.stale, document.ReadProblems());
     else PrintPlain(std::cout, g, result, library);
     std::cout.flush();
-    return std::cout ? kExitOk : kExitUnreadable;
+    return std::cout ? reading : kExitUnreadable;
 }
 
 const TCliRegistrar kRegistrar(

@@ -12,8 +12,6 @@
 namespace cavora::cli {
 namespace {
 
-constexpr const char* kUsage = "uso: cavora-cli import FILE [--library DB] [--json]\n";
-
 void PrintJson(std::ostream& out, const TMeterImport& import)
 {
     out << "{\"group\": " << (import.groupName ? JsonString(*import.groupName) : "null")
@@ -56,14 +54,10 @@ int Import(const std::vector<std::string>& args)
         } else if (!a.empty() && a[0] != '-' && file.empty()) {
             file = a;
         } else {
-            std::cerr << kUsage;
-            return kExitUsage;
+            throw EUsageError(UnexpectedArgument(a));
         }
     }
-    if (file.empty()) {
-        std::cerr << kUsage;
-        return kExitUsage;
-    }
+    if (file.empty()) throw EUsageError("");
 
     std::string bytes, error;
     std::error_code ec;

@@ -8,10 +8,6 @@
 namespace cavora::cli {
 namespace {
 
-constexpr const char* kUsage =
-    "uso: cavora-cli library build CARTELLA_SORGENTE -o FILE [--allow-problems]\n"
-    "     cavora-cli library check FILE";
-
 int Build(const std::vector<std::string>& args)
 {
     std::string source, out;
@@ -22,24 +18,17 @@ int Build(const std::vector<std::string>& args)
             out = args[++i];
         } else if (a == "--allow-problems") {
             allowProblems = true;
-        } else if (a.size() > 1 && a[0] == '-') {
-            std::cerr << "opzione sconosciuta: " << a << "\n" << kUsage << "\n";
-            return kExitUsage;
-        } else if (source.empty()) {
+        } else if (source.empty() && !(a.size() > 1 && a[0] == '-')) {
             source = a;
         } else {
-            std::cerr << kUsage << "\n";
-            return kExitUsage;
+            throw EUsageError(UnexpectedArgument(a));
         }
     }
-    if (source.empty() || out.empty()) {
-        std::cerr << kUsage << "\n";
-        return kExitUsage;
-    }
+    if (source.empty() || out.empty()) throw EUsageError("");
     std::string error;
     if (!BuildLibrary(source, out, error, !allowProblems)) {
         std::cerr << error << "\n";
-        return kExitUsage;
+        return kExitNegative;
     }
     // Built on request despite its problems: say what they are.
     if (allowProblems) {
@@ -50,10 +39,8 @@ int Build(const std::vector<std::string>& args)
 
 int Check(const std::vector<std::string>& args)
 {
-    if (args.size() != 1 || (args[0].size() > 1 && args[0][0] == '-')) {
-        std::cerr << kUsage << "\n";
-        return kExitUsage;
-    }
+    if (args.size() != 1 || (args[0].size() > 1 && args[0][0] == '-'))
+        throw EUsageError(args.empty() ? "" : UnexpectedArgument(args.back()));
     const TLibraryCheck check = CheckLibrary(args[0]);
     if (!check.readable) {
         std::cerr << check.error << "\n";
@@ -62,7 +49,7 @@ int Check(const std::vector<std::string>& args)
     for (const auto& p : check.problems) std::cout << p << "\n";
     if (!check.problems.empty()) {
         std::cerr << check.problems.size() << " problemi trovati\n";
-        return 1;
+        return kExitNegative;
     }
     return kExitOk;
 }
@@ -74,8 +61,7 @@ int Library(const std::vector<std::string>& args)
         if (args[0] == "build") return Build(rest);
         if (args[0] == "check") return Check(rest);
     }
-    std::cerr << kUsage << "\n";
-    return kExitUsage;
+    throw EUsageError(args.empty() ? "" : "sottocomando sconosciuto: " + args[0]);
 }
 
 const TCliRegistrar registrar(

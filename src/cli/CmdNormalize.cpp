@@ -23,16 +23,12 @@ int Normalize(const std::vector<std::string>& args)
         } else if (a == "--no-library") {
             useLibrary = false;
         } else if (a.size() > 1 && a[0] == '-') {
-            std::cerr << "opzione sconosciuta: " << a << "\n";
-            return kExitUsage;
+            throw EUsageError(UnexpectedArgument(a));
         } else {
             files.push_back(a);
         }
     }
-    if (files.empty() || files.size() > 2) {
-        std::cerr << "uso: cavora-cli normalize IN [OUT] [--library DB | --no-library]\n";
-        return kExitUsage;
-    }
+    if (files.empty() || files.size() > 2) throw EUsageError("");
 
     // Pin counts come from the library when there is one; a library named on the command
     // line has to open.
@@ -53,8 +49,9 @@ int Normalize(const std::vector<std::string>& args)
 
     const std::string out = document.Text();
     if (files.size() == 2 && document.OverwritesPartialRead(files[1])) {
-        // The part after the stop exists only in that file.
-        std::cerr << "lettura interrotta: il file \"" << files[1]
+        // What was not read (after a stop, or counted as a problem) exists only in that file.
+        std::cerr << (status == kExitReadStopped ? "lettura interrotta" : "lettura con problemi")
+                  << ": il file \"" << files[1]
                   << "\" non viene sovrascritto con la parte letta\n";
         return status;
     }

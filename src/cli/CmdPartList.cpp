@@ -14,8 +14,6 @@
 namespace cavora::cli {
 namespace {
 
-constexpr const char* kUsage = "uso: cavora-cli partlist FILE [--library DB] [--tsv | --json]\n";
-
 enum class TFormat { Plain, Tsv, Json };
 
 void PrintJson(std::ostream& out, const TPartListGrid& grid)
@@ -88,19 +86,16 @@ int PartList(const std::vector<std::string>& args)
         } else if (!a.empty() && a[0] != '-' && file.empty()) {
             file = a;
         } else {
-            std::cerr << kUsage;
-            return kExitUsage;
+            throw EUsageError(UnexpectedArgument(a));
         }
     }
-    if (file.empty()) {
-        std::cerr << kUsage;
-        return kExitUsage;
-    }
+    if (file.empty()) throw EUsageError("");
 
     TLibrary library;
     if (const int status = OpenCommandLibrary(libraryPath, library); status != kExitOk) return status;
     TDocument document(CliDocumentContext(&library));
-    if (const int status = OpenCliDocument(document, file); status != kExitOk) return status;
+    const int reading = OpenCliDocument(document, file);
+    if (!WorkOnReading(reading)) return reading;
 
     TPartListGrid grid(document.Graph(), library);
     grid.Show();
@@ -110,7 +105,7 @@ int PartList(const std::vector<std::string>& args)
     case TFormat::Plain: PrintPlain(std::cout, grid); break;
     }
     std::cout.flush();
-    return std::cout ? kExitOk : kExitUnreadable;
+    return std::cout ? reading : kExitUnreadable;
 }
 
 const TCliRegistrar kRegistrar(

@@ -1,16 +1,10 @@
 // cavora-cli report FILE -o OUT.pdf [--library DB] [--no-schema] [--no-list] [--no-prices]
 // [--testpoints]: the printed report of a document as a PDF file, laid out as the program
 // prints it, without a display.
-#include <QByteArray>
 #include <QDate>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPrinter>
-#include <QTemporaryFile>
 
-#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -20,6 +14,8 @@
 #include "analysis/AnalysisRun.h"
 #include "app/AnalysisOptions.h"
 #include "app/Settings.h"
+#include "model/FileSave.h"
+#include "report/PdfSave.h"
 #include "report/PrintJob.h"
 #include "symbols/SymbolSource.h"
 #include "ui/report/PrintDocument.h"
@@ -27,10 +23,6 @@
 
 namespace cavora::cli {
 namespace {
-
-constexpr const char* kUsage =
-    "uso: cavora-cli report FILE -o OUT.pdf [--library DB] [--no-schema] [--no-list] "
-    "[--no-prices] [--testpoints]\n";
 
 struct TReportArgs {
     std::string file;
@@ -77,21 +69,17 @@ std::unique_ptr<QGuiApplication> MakeApplication()
 int Report(const std::vector<std::string>& args)
 {
     TReportArgs r;
-    if (!Parse(args, r)) {
-        std::cerr << kUsage;
-        return kExitUsage;
-    }
-    if (!AnySection(r.options)) {
-        std::cerr << "nessuna sezione da stampare: schema, elenco componenti o test point\n";
-        return kExitUsage;
-    }
+    if (!Parse(args, r)) throw EUsageError("");
+    if (!AnySection(r.options))
+        throw EUsageError("nessuna sezione da stampare: schema, elenco componenti o test point");
 
     TLibrary library;
     if (const int status = OpenCommandLibrary(r.library, library); status != kExitOk) return status;
     TSettings settings;
     LoadSettingsFromLibrary(settings, library.Options());
     TDocument document(CliDocumentContext(&library));
-    if (const int status = OpenCliDocument(document, r.file); status != kExitOk) return status;
+    const int reading = OpenCliDocument(document, r.file);
+    if (!WorkOnReading(reading)) return reading;
     graph& g = document.Graph();
     if (r.options.testPoints) {
         TLibraryAnalysis data(library);
@@ -101,21 +89,8 @@ int Report(const std::vector<std::string>& args)
     }
 
     const std::unique_ptr<QGuiApplication> app = MakeApplication();
-    // Written beside the target and renamed over it: a failed report leaves no half file
-    // and keeps an earlier one.
-    const QFileInfo target(QString::fromStdString(r.out));
-    QTemporaryFile temporary(target.absoluteDir().filePath(QStringLiteral(".cavora-report-XXXXXX.pdf")));
-    if (!temporary.open()) {
-        std::cerr << "impossibile scrivere nella cartella di \"" << r.out
-                  << "\": " << temporary.errorString().toStdString() << "\n";
-        return kExitUnreadable;
-    }
-    temporary.close();
-    const std::unique_ptr<QPrinter> printer = QtReportPrinter::MakePdfPrinter(temporary.fileName());
     const QString title = PrintJobTitle(QString::fromStdString(r.file));
-    printer->setDocName(title);
     TLibrarySymbolSource symbols(library);
-
     TReportJob job;
     job.network = &g;
     job.library = &library;
@@ -125,26 +100,23 @@ int Report(const std::vector<std::string>& args)
     job.header = {document.customer, document.description,
                   ReportDate(QDate::currentDate()).toStdString()};
     job.title = title.toStdString();
-    bool printed = false;
-    {
-        QtReportPrinter device(*printer);
-        printed = PrintReport(device, job);
-    }
-    std::error_code ec;
-    if (printed && QFileInfo(temporary.fileName()).size() > 0) {
-        // Made private as a temporary; the report itself is an ordinary file.
-        QFile::setPermissions(temporary.fileName(), QFileDevice::ReadOwner |
-                                                        QFileDevice::WriteOwner |
-                                                        QFileDevice::ReadGroup |
-                                                        QFileDevice::ReadOther);
-        std::filesystem::rename(temporary.fileName().toStdString(), r.out, ec);
-    }
-    if (!printed || ec || QFileInfo(temporary.fileName()).exists()) {
-        std::cerr << "impossibile scrivere il file \"" << r.out << "\""
-                  << (ec ? ": " + ec.message() : std::string()) << "\n";
+    try {
+        const bool written = SavePdf(r.out, [&](const std::string& pdfPath) {
+            const std::unique_ptr<QPrinter> printer =
+                QtReportPrinter::MakePdfPrinter(QString::fromStdString(pdfPath));
+            printer->setDocName(title);
+            QtReportPrinter device(*printer);
+            return PrintReport(device, job);
+        });
+        if (!written) {
+            std::cerr << "nessuna pagina da stampare: il file \"" << r.out << "\" non è stato scritto\n";
+            return kExitNegative;
+        }
+    } catch (const EFileError& e) {
+        std::cerr << e.what() << "\n";
         return kExitUnreadable;
     }
-    return kExitOk;
+    return reading;
 }
 
 const TCliRegistrar kRegistrar(

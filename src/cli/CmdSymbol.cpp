@@ -74,10 +74,8 @@ int ReportProblems(const std::vector<TSymbolProblem>& problems, const char* what
 
 int RunSymbol(const std::vector<std::string>& args)
 {
-    if (args.size() != 1 || (args[0] != "compile" && args[0] != "decompile")) {
-        std::cerr << "uso: cavora-cli symbol compile|decompile   < ingresso > uscita\n";
-        return kExitUsage;
-    }
+    if (args.size() != 1 || (args[0] != "compile" && args[0] != "decompile"))
+        throw EUsageError(args.empty() ? "" : UnexpectedArgument(args[0]));
     std::string input;
     if (!ReadStdin(input)) {
         std::cerr << "errore di lettura dell'ingresso standard\n";
@@ -91,7 +89,7 @@ int RunSymbol(const std::vector<std::string>& args)
     std::string code, error;
     if (!ParseHex(input, code, error)) {
         std::cerr << "codice del simbolo non valido: " << error << "\n";
-        return kExitUsage;
+        return kExitUnreadable;
     }
     const TSymbolDecompilation decompiled = DecompileSymbolChecked(code);
     std::cout << decompiled.text;

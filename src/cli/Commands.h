@@ -47,6 +47,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The message for an argument a command does not take: an unknown option, or one word too many.
+inline std::string UnexpectedArgument(const std::string& a)
+{
+    return (a.size() > 1 && a[0] == '-' ? "opzione sconosciuta: " : "argomento non previsto: ") + a;
+}
+
 // Whole-file helpers for commands: raw bytes, no conversion. False with a message on failure.
 bool ReadAll(const std::string& path, std::string& bytes, std::string& error);
 bool ReadStdin(std::string& bytes);

@@ -97,16 +97,19 @@ grep -q ' [1-9][0-9]* converters checked' "$work"/*fibra*.rule1.check 2> /dev/nu
     || fail "the optical sample has no converter"
 cat "$work"/*.rule1.check
 
-# Opened with an older library that lacks one of its articles, each sample says so, and
-# saving it loses nothing: read again with the full library it is the sample itself.
+# Opened with an older library that lacks one of its articles, each sample says so (exit 4),
+# and saving it elsewhere loses nothing: read again with the full library it is the sample
+# itself.
 for doc in "$root"/examples/*.kvx; do
     name="${doc##*/}"
     article="$(grep -o "^<node [^>]* id='[0-9]*'" "$doc" | grep -v "type=" | head -1 | sed "s/.* id='//; s/'//")"
     [ -n "$article" ] || fail "$name: no component"
     cp "$library" "$work/older.idb"
     sqlite3 "$work/older.idb" "DELETE FROM taArticles WHERE ID = $article" || fail "sqlite3"
+    status=0
     "$cli" normalize "$doc" "$work/$name.older" --library "$work/older.idb" 2> "$work/err" \
-        || fail "$name: with the older library: $(cat "$work/err")"
+        || status=$?
+    [ "$status" -eq 4 ] || fail "$name: with the older library, exit $status: $(cat "$work/err")"
     grep -q '^Graph Error: [1-9]' "$work/err" || fail "$name: article $article missing without a word"
     "$cli" normalize "$work/$name.older" --library "$library" > "$work/$name.again" 2> "$work/err" \
         || fail "$name: reopening: $(cat "$work/err")"

@@ -34,7 +34,7 @@ grep -q 'Città / X99	canale sconosciuto' "$work/out.txt" || fail "plain unknown
 [ "$(cat "$work/none.json")" = '{"group": null, "emitters": []}' ] \
   || fail "no channels: $(cat "$work/none.json")"
 
-# Unreadable (missing, a folder) exits 2; bad usage 1.
+# Unreadable (missing, a folder) exits 2; bad usage too.
 for args in "$work/manca.txt" "$work" "$fixtures/import/measures.txt --library $work/manca.idb"; do
   set +e
   # shellcheck disable=SC2086
@@ -49,5 +49,5 @@ status=$?
 "$cli" import "$fixtures/import/measures.txt" --rule 1 > /dev/null 2>&1
 status2=$?
 set -e
-[ "$status" -eq 1 ] && [ "$status2" -eq 1 ] || fail "usage exits $status $status2"
+[ "$status" -eq 2 ] && [ "$status2" -eq 2 ] || fail "usage exits $status $status2"
 echo ok

@@ -55,5 +55,5 @@ echo "non sono una libreria" > "$work/text.idb"
 [ ! -e "$work/missing.idb" ] || fail "check created the missing file"
 
 # Usage errors.
-"$cli" library build "$fixtures/library" 2> /dev/null; [ $? -eq 1 ] || fail "build without -o"
+"$cli" library build "$fixtures/library" 2> /dev/null; [ $? -eq 2 ] || fail "build without -o"
 echo "ok"

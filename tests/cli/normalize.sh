@@ -13,9 +13,14 @@ cmp "$fixtures/documents/texts.kvx" "$work/out.kvx" || fail "stdout differs"
 "$cli" normalize "$fixtures/documents/texts.kvx" "$work/out2.kvx"
 cmp "$fixtures/documents/texts.kvx" "$work/out2.kvx" || fail "OUT differs"
 
-# Old-form line ends and a source before any node: rewritten, problem count on stderr.
+# Old-form line ends and a source before any node: rewritten, problem count on stderr, and
+# status 4, so that a script cannot take the reading for a whole one.
 printf '<project><customer>A</customer>\n<graph><source pad="0"/><node type="2" text="x"/></graph></project>' > "$work/old.kvx"
+set +e
 "$cli" normalize "$work/old.kvx" > "$work/old-out.kvx" 2> "$work/err"
+status=$?
+set -e
+[ "$status" -eq 4 ] || fail "reading with problems exit $status"
 grep -qx 'Graph Error: 1' "$work/err" || fail "no problem count: $(cat "$work/err")"
 grep -q "text='x'" "$work/old-out.kvx" || fail "node not written"
 
@@ -76,6 +81,42 @@ set -e
 [ "$status" -eq 3 ] || fail "stopped read onto itself exit $status"
 cmp "$work/link.kvx" "$work/same.kvx" || fail "the input was overwritten"
 grep -q "non viene sovrascritto" "$work/err" || fail "no word: $(cat "$work/err")"
+# The same after a reading with problems: a sample cut in half reads to its end, but writing
+# it back would drop the cables it still holds in the file.
+sample="$root/examples/01-condominio.kvx"
+head -c "$(( $(wc -c < "$sample") / 2 ))" "$sample" > "$work/half.kvx"
+cp "$work/half.kvx" "$work/half-kept.kvx"
+set +e
+"$cli" normalize --no-library "$work/half.kvx" "$work/half.kvx" 2> "$work/err"
+status=$?
+set -e
+[ "$status" -eq 4 ] || fail "reading with problems onto itself exit $status"
+cmp "$work/half-kept.kvx" "$work/half.kvx" || fail "the damaged reading was written over its input"
+grep -q "Graph Error: " "$work/err" || fail "no problem count: $(cat "$work/err")"
+grep -q "non viene sovrascritto" "$work/err" || fail "no word: $(cat "$work/err")"
+set +e
+"$cli" normalize --no-library "$work/half.kvx" "$work/half-copy.kvx" 2> /dev/null
+status=$?
+set -e
+[ "$status" -eq 4 ] && [ -s "$work/half-copy.kvx" ] || fail "to another file: exit $status"
+
+# Targets that must not be replaced: a FIFO and a read-only file stay as they are (exit 2).
+mkfifo "$work/fifo.kvx"
+printf 'sola lettura' > "$work/readonly.kvx"
+chmod 444 "$work/readonly.kvx"
+for target in fifo readonly; do
+  set +e
+  "$cli" normalize --no-library "$fixtures/documents/texts.kvx" "$work/$target.kvx" 2> "$work/err"
+  status=$?
+  set -e
+  [ "$status" -eq 2 ] || fail "$target target exit $status"
+  grep -q "$target.kvx" "$work/err" || fail "$target: no word: $(cat "$work/err")"
+done
+[ -p "$work/fifo.kvx" ] || fail "the FIFO was replaced"
+[ "$(cat "$work/readonly.kvx")" = "sola lettura" ] || fail "the read-only file was replaced"
+grep -q "sola lettura" "$work/err" || fail "read-only: $(cat "$work/err")"
+ls -a "$work" | grep -q '^\..*\.kvx\.' && fail "a temporary file was left behind"
+
 ln -s same.kvx "$work/link-to-same.kvx"
 set +e
 "$cli" normalize --no-library "$work/same.kvx" "$work/link-to-same.kvx" 2> /dev/null

@@ -27,8 +27,11 @@ printf '%s\r\n' "<project>" "<graph version='1.0'>" "<nodes>" \
   "</edges>" "</graph>" "</project>" > "$doc"
 cp "$doc" "$work/before.kvx"
 
-"$cli" partlist "$doc" --library "$lib" --json > "$work/out.json" 2> "$work/err.txt"
-# The unknown article is reported as the program reports it, and the list is still made.
+# The unknown article is reported as the program reports it, and the list is still made; the
+# exit status (4) tells a script that the reading counted problems.
+status=0
+"$cli" partlist "$doc" --library "$lib" --json > "$work/out.json" 2> "$work/err.txt" || status=$?
+[ "$status" -eq 4 ] || fail "reading with problems: exit $status"
 grep -qx 'Graph Error: 1' "$work/err.txt" || fail "stderr: $(cat "$work/err.txt")"
 if command -v python3 > /dev/null; then
   python3 - "$work/out.json" <<'EOF' || fail "json: $(cat "$work/out.json")"
@@ -67,7 +70,7 @@ fi
 cmp "$doc" "$work/before.kvx" || fail "document changed"
 
 # Tab-separated: captions, then one line of seven cells per article in the displayed form.
-"$cli" partlist "$doc" --library "$lib" --tsv > "$work/out.tsv" 2> /dev/null
+"$cli" partlist "$doc" --library "$lib" --tsv > "$work/out.tsv" 2> /dev/null || [ $? -eq 4 ]
 [ "$(wc -l < "$work/out.tsv")" -eq 6 ] || fail "tsv lines: $(cat "$work/out.tsv")"
 awk -F'\t' 'NF != 7 { bad = 1 } END { exit bad }' "$work/out.tsv" || fail "tsv cells"
 tab=$(printf '\t')
@@ -80,11 +83,11 @@ grep -qx "CAR 75${tab}CA0075${tab}Carico 75 ohm${tab}${tab}2,50${tab}0,8000${tab
 grep -qx "???${tab}${tab}${tab}1,00${tab}${tab}${tab}0,00" "$work/out.tsv" || fail "tsv missing article"
 
 # Without a flag: a readable table with the note and the total under it.
-"$cli" partlist "$doc" --library "$lib" > "$work/out.txt" 2> /dev/null
+"$cli" partlist "$doc" --library "$lib" > "$work/out.txt" 2> /dev/null || [ $? -eq 4 ]
 tail -1 "$work/out.txt" | grep -q 'prezzi di listino IVA esclusa *107,63$' || fail "plain footer: $(tail -1 "$work/out.txt")"
 grep -q '^CX 5 *CX0005 *Cavo coassiale 5 mm *30,50 *0,4500 *13,73$' "$work/out.txt" || fail "plain row"
 
-# Wrong use: exit 1; unreadable document or library: exit 2; a malformed value: exit 3.
+# Wrong use or an unreadable document or library: exit 2; a malformed value: exit 3.
 check() {
   want=$1; shift
   set +e
@@ -93,9 +96,9 @@ check() {
   set -e
   [ "$status" -eq "$want" ] || fail "exit $status, not $want, for: $*"
 }
-check 1
-check 1 "$doc" --tsv --json --library "$lib"
-check 1 "$doc" --csv --library "$lib"
+check 2
+check 2 "$doc" --tsv --json --library "$lib"
+check 2 "$doc" --csv --library "$lib"
 check 2 "$work/manca.kvx" --library "$lib"
 check 2 "$doc" --library "$work/manca.idb"
 printf "<node type='1' q='1.5' id='13'/>\r\n" > "$work/bad.kvx"

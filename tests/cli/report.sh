@@ -90,5 +90,39 @@ expect_failure "$work/none.pdf" "$sample" --no-schema --no-list
 [ -e "$work/none.pdf" ] && fail "no section: a PDF was written"
 expect_failure "$work/no-such-dir/out.pdf" "$sample"
 "$cli" report "$sample" > /dev/null 2>&1 && fail "report without -o: exit 0"
-ls -a "$work" | grep -q "^\.cavora-report" && fail "a temporary file was left behind"
+
+# A full disk (writes refused past a size, as a full disk refuses them): a non-zero exit, and
+# the earlier report stays whole.
+cp "$work/full.pdf" "$work/earlier.pdf"
+blocks=$(( $(wc -c < "$work/full.pdf") / 2 / 512 ))
+(trap '' XFSZ; ulimit -f "$blocks"; "$cli" report "$sample" -o "$work/earlier.pdf" \
+    --library "$library" --no-list > /dev/null 2> "$work/full-disk.err") \
+    && fail "full disk: exit 0"
+[ -s "$work/full-disk.err" ] || fail "full disk: no message"
+cmp "$work/full.pdf" "$work/earlier.pdf" || fail "full disk: the earlier report changed"
+
+# A link as OUT: the report goes to the file it leads to, and the link stays.
+cp "$work/full.pdf" "$work/linked.pdf"
+ln -s linked.pdf "$work/link.pdf"
+"$cli" report "$sample" -o "$work/link.pdf" --library "$library" --no-schema \
+    2> "$work/link.err" || fail "through a link: $(cat "$work/link.err")"
+[ -L "$work/link.pdf" ] || fail "the link was replaced by a file"
+[ "$(pages "$work/linked.pdf")" -eq 1 ] || fail "the file behind the link was not written"
+
+# A FIFO or a read-only file as OUT is refused (exit 2) and left as it is.
+mkfifo "$work/fifo.pdf"
+cp "$work/full.pdf" "$work/readonly.pdf"
+chmod 444 "$work/readonly.pdf"
+for target in fifo readonly; do
+    "$cli" report "$sample" -o "$work/$target.pdf" --library "$library" --no-schema \
+        > /dev/null 2> "$work/$target.err"
+    status=$?
+    [ "$status" -eq 2 ] || fail "$target OUT: exit $status"
+done
+[ -p "$work/fifo.pdf" ] || fail "the FIFO was replaced"
+grep -q "FIFO" "$work/fifo.err" || fail "fifo: $(cat "$work/fifo.err")"
+cmp "$work/full.pdf" "$work/readonly.pdf" || fail "the read-only report was replaced"
+grep -q "sola lettura" "$work/readonly.err" || fail "read-only: $(cat "$work/readonly.err")"
+
+ls -a "$work" | grep -q '^\..*\.pdf\.' && fail "a temporary file was left behind"
 exit 0
