@@ -14,7 +14,7 @@ doc="$fixtures/documents/fixture-net.kvx"
 "$cli" analyse "$doc" --library "$work/library.idb" --json > "$work/out.json"
 grep -q '"figures": {"components": 3, "connections": 3, "sources": 1, "loads": 2, "length": 30, "absorption": 120}' "$work/out.json" \
   || fail "figures: $(head -1 "$work/out.json")"
-grep -q '"clashes": 0, "overloads": 0, "stale": false' "$work/out.json" || fail "flags"
+grep -q '"clashes": 0, "overloads": 0, "stale": false, "readProblems": 0' "$work/out.json" || fail "flags"
 
 # The outlet (node 3) pin 2 by hand: amplifier +30 less regulation 5 up to 862 MHz and -2
 # above, 20 m of coax, splitter -4, 10 m of coax, outlet -3; coax -20 dB per 100 m at
@@ -47,6 +47,19 @@ printf "<node type='2' text='x'/>\r\n" > "$work/empty.kvx"
 "$cli" analyse "$work/empty.kvx" --library "$work/library.idb" --json > "$work/empty.json"
 grep -q '"warnings": \["Nessuna sorgente nella rete..."\]' "$work/empty.json" || fail "no source"
 grep -q '"stale": true' "$work/empty.json" || fail "stale after no source"
+
+# A reading with problems (a cable to a pin the splitter does not have): the analysis runs on
+# what was read, says how many problems there were, and exits 4.
+sed "s/link='1;2' pad='2;1'/link='1;2' pad='9;1'/" "$doc" > "$work/problem.kvx"
+cmp -s "$doc" "$work/problem.kvx" && fail "the fixture changed: no cable to break"
+set +e
+"$cli" analyse "$work/problem.kvx" --library "$work/library.idb" --json > "$work/problem.json" 2> "$work/problem.err"
+status=$?
+set -e
+[ "$status" -eq 4 ] || fail "reading with problems: exit $status"
+grep -qx 'Graph Error: 1' "$work/problem.err" || fail "problem count: $(cat "$work/problem.err")"
+grep -q '"readProblems": 1' "$work/problem.json" || fail "readProblems: $(head -2 "$work/problem.json")"
+grep -q '"figures": {"components": 3,' "$work/problem.json" || fail "not analysed: $(head -1 "$work/problem.json")"
 
 # Unreadable document or library: exit 2.
 for args in "$work/manca.kvx --library $work/library.idb" "$doc --library $work/manca.idb"; do
