@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "FileSizeLimit.h"
 #include "model/TextFile.h"
 
 using namespace cavora;
@@ -91,29 +92,7 @@ private:
     std::optional<std::string> old_;
 };
 
-// Makes writes past `bytes` fail, as a full disk would, even for root.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        struct rlimit small = old_;
-        small.rlim_cur = bytes;
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~TFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    TFileSizeLimit(const TFileSizeLimit&) = delete;
-    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
-
-private:
-    struct rlimit old_{};
-    void (*previous_)(int) = nullptr;
-};
+using test::TFileSizeLimit;
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // "Stampa" in the real window: the dialog's lists, defaults and enabling, the report written
 // straight to a PDF file through the entry that is always offered, and the preview window
 // opening with the report's pages.
+#include "../core/FileSizeLimit.h"
 #include "UiTestSetup.h"
 #include "UiTestWindow.h"
 #include "app/ActionRules.h"
@@ -28,11 +29,9 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <csignal>
 #include <functional>
 #include <memory>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace cavora;
@@ -72,29 +71,7 @@ void Put(const QString& path, const QByteArray& bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-// Writes past `bytes` fail while it lives, as on a full disk, even for root.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        struct rlimit small = old_;
-        small.rlim_cur = bytes;
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~TFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    TFileSizeLimit(const TFileSizeLimit&) = delete;
-    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
-
-private:
-    struct rlimit old_{};
-    void (*previous_)(int) = nullptr;
-};
+using test::TFileSizeLimit;
 
 }  // namespace
 
