@@ -123,12 +123,6 @@ int Design(const std::vector<std::string>& args)
     if (const int status = OpenCommandLibrary(libraryPath, library); status != kExitOk) return status;
     TSettings settings;
     LoadSettingsFromLibrary(settings, library.Options());
-    for (const std::optional<int>& article : {source, converter}) {
-        if (article && !library.FindArticle(*article)) {
-            std::cerr << "articolo " << *article << " non presente nella libreria\n";
-            return kExitUsage;
-        }
-    }
 
     TDesignInput input;
     input.counts = {*risers, *floors, *units};
@@ -140,6 +134,9 @@ int Design(const std::vector<std::string>& args)
     TArticlePinCache pinCache([&library](int id) { return library.PinCount(id); });
     TDesignContext context;
     context.rows = [&library] { return library.DesignCandidates(); };
+    context.pinCount = [&library](int id) { return library.PinCount(id); };
+    context.idsSource = settings.idsSource;
+    context.idsConverter = settings.idsConverter;
     context.idsCable = settings.idsCable;
     context.drawAnyway = [drawAnyway] {
         std::cerr << kNoSolutionTitle << "\n";
@@ -147,7 +144,7 @@ int Design(const std::vector<std::string>& args)
     };
     const TDesignResult result = RunFibreDesign(g, pinCache, input, origin, context);
     if (result.outcome == TDesignOutcome::Refused) {
-        std::cerr << DesignErrorMessage(result.error) << "\n";
+        std::cerr << DesignErrorMessage(result.refusal) << "\n";
         return kExitNotDrawn;
     }
     if (result.outcome != TDesignOutcome::Drawn && result.outcome != TDesignOutcome::DrawnAnyway)
