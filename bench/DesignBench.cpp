@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
-#include <map>
 #include <optional>
+#include <variant>
 #include <vector>
 
 #include "design/FibreDesign.h"
@@ -14,6 +14,47 @@
 using namespace cavora;
 
 namespace {
+
+// The supplied library's optical rows of the built-in articles (statement 3), the converter
+// and the cables, with their pin counts: the design without a library file.
+const std::vector<TDesignCandidateRow> kRows = {
+    {792, 3, 2, -3.6},   {792, 3, 3, -3.6},   {794, 3, 2, -0.75}, {794, 3, 3, -11.2},
+    {796, 5, 2, -7.5},   {796, 5, 3, -7.5},   {796, 5, 4, -7.5},  {796, 5, 5, -7.5},
+    {797, 4, 2, -6.2},   {797, 4, 3, -6.2},   {797, 4, 4, -6.2},  {799, 3, 2, -1.3},
+    {799, 3, 3, -7.9},   {800, 3, 2, -1.9},   {800, 3, 3, -6.9},  {801, 3, 2, -2.7},
+    {801, 3, 3, -4.7},   {820, 2, 2, -0.4},   {822, 2, 2, -0.4},
+};
+
+std::optional<int> PinCount(int article)
+{
+    if (article == 810) return 2;
+    for (const TDesignCandidateRow& row : kRows)
+        if (row.ID == article) return row.N;
+    return std::nullopt;
+}
+
+TDesignContext Context()
+{
+    TDesignContext context;
+    context.rows = [] { return kRows; };
+    context.pinCount = PinCount;
+    context.idsConverter = "810";
+    context.idsCable = "820,822";
+    context.drawAnyway = [] { return true; };
+    return context;
+}
+
+// Every splitter size and the taps, as the design reads them.
+const TOpticalGains& Gains()
+{
+    static const TOpticalGains gains = [] {
+        TDesignInput every;
+        every.counts = {4, 5, -2};
+        every.converter = 810;
+        return std::get<TDesignParameters>(PrepareFibreDesign(every, {0, 0}, Context())).gains;
+    }();
+    return gains;
+}
 
 struct TSearchCase {
     TDesignCounts counts;
@@ -34,7 +75,7 @@ void BM_Search(benchmark::State& state)
 {
     const TSearchCase& c = kSearchCases[state.range(0)];
     for (auto _ : state) {
-        const TSearchResult r = SearchFibreDesign(c.counts, c.level);
+        const TSearchResult r = SearchFibreDesign(c.counts, c.level, Gains());
         benchmark::DoNotOptimize(r.outcome);
     }
 }
@@ -45,16 +86,17 @@ bool Narrow(double level) { return level > -12 && level < 0; }
 
 std::optional<std::vector<int>> Odometer(double input, int positions)
 {
+    const TOpticalGains& g = Gains();
     std::vector<int> t(static_cast<size_t>(positions - 1), 0);
     for (;;) {
-        double through = 0;
+        double through = input;
         bool ok = true;
         for (size_t j = 0; j < t.size() && ok; ++j) {
-            const TTapKind& k = kTapKinds[static_cast<size_t>(t[j])];
-            ok = Narrow(input + (through + k.tap));
-            through += k.through;
+            const size_t k = static_cast<size_t>(t[j]);
+            ok = Narrow(through + g.tap[k]);
+            through += g.through[k];
         }
-        if (ok && Narrow(input + through)) return t;
+        if (ok && Narrow(through)) return t;
         size_t d = 0;
         while (d < t.size() && ++t[d] == kTapKindCount) t[d++] = 0;
         if (d == t.size()) return std::nullopt;
@@ -70,16 +112,8 @@ void BM_CascadeOdometer(benchmark::State& state)
 void BM_CascadeFirstChoice(benchmark::State& state)
 {
     const int positions = static_cast<int>(state.range(0));
-    for (auto _ : state) benchmark::DoNotOptimize(FirstCascadeChoice(0, positions, Narrow));
-}
-
-// Pin counts of the supplied splitters, taps and converter, without a library.
-std::optional<int> PinCount(int article)
-{
-    static const std::map<int, int> pins = {{792, 3}, {797, 4}, {796, 5}, {794, 3},
-                                            {799, 3}, {800, 3}, {801, 3}, {810, 2}};
-    const auto it = pins.find(article);
-    return it == pins.end() ? std::nullopt : std::optional<int>(it->second);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FirstCascadeChoice(0, positions, Narrow, Gains()));
 }
 
 void BM_DesignSixteenCubed(benchmark::State& state)
@@ -87,7 +121,7 @@ void BM_DesignSixteenCubed(benchmark::State& state)
     TDesignInput input;
     input.counts = {16, 16, 16};
     input.converter = 810;
-    const TDesignContext context{{}, "820,822", {}, [] { return true; }};
+    const TDesignContext context = Context();
     for (auto _ : state) {
         graph g;
         TArticlePinCache cache(PinCount);

@@ -18,19 +18,6 @@
 namespace cavora::cli {
 namespace {
 
-constexpr const char* kUsage =
-    "uso: cavora-cli design --risers M --floors L --units U [--level S | --source ID] "
-    "[--converter ID] [--at X,Y] [--draw-anyway] [--library DB] -o OUT.kvx\n";
-// Nothing drawn: no solution without --draw-anyway, or settings the design cannot use.
-constexpr int kExitNotDrawn = 1;
-
-int Usage(const std::string& why)
-{
-    if (!why.empty()) std::cerr << why << "\n";
-    std::cerr << kUsage;
-    return kExitUsage;
-}
-
 // A count of 1 to 16, signed where the dimension may be in cascade.
 std::optional<int> ParseCount(const std::string& text, bool signedCount)
 {
@@ -61,6 +48,22 @@ std::optional<TPoint> ParsePoint(const std::string& text)
     return TPoint{*x, *y};
 }
 
+// The refusals that answer what was asked on the command line (--source, --converter, --at, the
+// counts); the others are the library's.
+bool IsArgumentError(TDesignError error)
+{
+    switch (error) {
+    case TDesignError::InvalidCounts:
+    case TDesignError::NotAConverter:
+    case TDesignError::NotASource:
+    case TDesignError::OriginOutOfRange: return true;
+    case TDesignError::NoCables:
+    case TDesignError::NoConverter:
+    case TDesignError::MissingArticles: return false;
+    }
+    return false;
+}
+
 // The first converter of the settings that the library holds, as the dialog offers it.
 int DefaultConverter(const TSettings& settings, TLibrary& library)
 {
@@ -82,53 +85,48 @@ int Design(const std::vector<std::string>& args)
             drawAnyway = true;
             continue;
         }
-        if (i + 1 >= args.size()) return Usage(a.rfind("--", 0) == 0 || a == "-o"
-                                                    ? "manca il valore di " + a
-                                                    : "argomento inatteso: " + a);
+        if (i + 1 >= args.size())
+            throw EUsageError(a.rfind("--", 0) == 0 || a == "-o" ? "manca il valore di " + a
+                                                                 : "argomento inatteso: " + a);
         const std::string& v = args[++i];
         if (a == "--risers" || a == "--floors" || a == "--units") {
             const auto n = ParseCount(v, a != "--risers");
             if (!n) {
-                return Usage(a == "--risers" ? "montanti non validi (da 1 a 16): " + v
-                                             : "valore non valido per " + a +
-                                                   " (da 1 a 16, negativo per Passante): " + v);
+                throw EUsageError(a == "--risers" ? "montanti non validi (da 1 a 16): " + v
+                                                  : "valore non valido per " + a +
+                                                        " (da 1 a 16, negativo per Passante): " +
+                                                        v);
             }
             (a == "--risers" ? risers : a == "--floors" ? floors : units) = n;
         } else if (a == "--level") {
             level = ParseLevel(v);
             if (!level || *level < kDesignLevelMin || *level > kDesignLevelMax)
-                return Usage("livello non valido (da -15 a 7 dBm): " + v);
+                throw EUsageError("livello non valido (da -15 a 7 dBm): " + v);
         } else if (a == "--source" || a == "--converter") {
             const auto id = TryParseInt(v);
-            if (!id || *id <= 0) return Usage("articolo non valido: " + v);
+            if (!id || *id <= 0) throw EUsageError("articolo non valido per " + a + ": " + v);
             (a == "--source" ? source : converter) = id;
         } else if (a == "--at") {
             const auto p = ParsePoint(v);
-            if (!p) return Usage("punto non valido (X,Y interi): " + v);
+            if (!p) throw EUsageError("punto non valido (X,Y interi): " + v);
             origin = *p;
         } else if (a == "--library") {
             libraryPath = v;
         } else if (a == "-o") {
             out = v;
         } else {
-            return Usage("opzione sconosciuta: " + a);
+            throw EUsageError("opzione sconosciuta: " + a);
         }
     }
-    if (!risers || !floors || !units || out.empty()) return Usage("");
-    if (level && source) return Usage("--level e --source si escludono");
+    if (!risers || !floors || !units || out.empty()) throw EUsageError("");
+    if (level && source) throw EUsageError("--level e --source si escludono");
     if (!DesignCountsAccepted(*risers, std::abs(*floors), std::abs(*units)))
-        return Usage("almeno uno tra montanti, livelli e unità deve essere maggiore di 1");
+        throw EUsageError("almeno uno tra montanti, livelli e unità deve essere maggiore di 1");
 
     TLibrary library;
     if (const int status = OpenCommandLibrary(libraryPath, library); status != kExitOk) return status;
     TSettings settings;
     LoadSettingsFromLibrary(settings, library.Options());
-    for (const std::optional<int>& article : {source, converter}) {
-        if (article && !library.FindArticle(*article)) {
-            std::cerr << "articolo " << *article << " non presente nella libreria\n";
-            return kExitUsage;
-        }
-    }
 
     TDesignInput input;
     input.counts = {*risers, *floors, *units};
@@ -140,6 +138,9 @@ int Design(const std::vector<std::string>& args)
     TArticlePinCache pinCache([&library](int id) { return library.PinCount(id); });
     TDesignContext context;
     context.rows = [&library] { return library.DesignCandidates(); };
+    context.pinCount = [&library](int id) { return library.PinCount(id); };
+    context.idsSource = settings.idsSource;
+    context.idsConverter = settings.idsConverter;
     context.idsCable = settings.idsCable;
     context.drawAnyway = [drawAnyway] {
         std::cerr << kNoSolutionTitle << "\n";
@@ -147,11 +148,14 @@ int Design(const std::vector<std::string>& args)
     };
     const TDesignResult result = RunFibreDesign(g, pinCache, input, origin, context);
     if (result.outcome == TDesignOutcome::Refused) {
-        std::cerr << DesignErrorMessage(result.error) << "\n";
-        return kExitNotDrawn;
+        if (IsArgumentError(result.refusal.error))
+            throw EUsageError(DesignErrorMessage(result.refusal));
+        // The library, or its settings, cannot give what the network is drawn with.
+        std::cerr << DesignErrorMessage(result.refusal) << "\n";
+        return kExitUnreadable;
     }
     if (result.outcome != TDesignOutcome::Drawn && result.outcome != TDesignOutcome::DrawnAnyway)
-        return kExitNotDrawn;
+        return kExitNegative;
 
     // The cable ends where the pins are, as the program saves them once it has painted.
     TLibrarySymbolSource symbols(library);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EditorFixture.h"
+#include "FibreArticles.h"
 #include "editor/CommandRules.h"
 #include "model/DocumentText.h"
 
@@ -549,8 +550,9 @@ TEST_F(CommandsFixture, SelectCodeEndsTheCableInProgress)
 // and leaves the window in mAfterDesign, drawn or not; it does not run the select action.
 TEST_F(CommandsFixture, DesignDrawsAtThePressPointAndLeavesTheAfterDesignMode)
 {
-    constexpr int kConverter = 21;
-    shared.pinCache.SetLookup([](int) { return 5; });
+    constexpr int kConverter = test::kFibreConverter;
+    const test::TFibreArticles library;
+    shared.pinCache.SetLookup([&library](int id) { return library.PinCount(id); });
     PressAt({400, 200});
     const int snapshots = Snapshots();
 
@@ -566,17 +568,30 @@ TEST_F(CommandsFixture, DesignDrawsAtThePressPointAndLeavesTheAfterDesignMode)
     input.counts = {1, 1, 2};
     input.converter = kConverter;
     host.designAnswer = input;
+    host.designContext = library.Context();
     host.designContext.idsCable = "";
     editor.SetMode(kCommandDesign);
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0], DesignErrorMessage(TDesignError::NoCables));
+    TDesignRefusal noCables;
+    noCables.error = TDesignError::NoCables;
+    EXPECT_EQ(host.messages[0], DesignErrorMessage(noCables));
+    EXPECT_EQ(g.NodeCount(), 0);
+    EXPECT_EQ(draw.mode, mAfterDesign);
+
+    // A library without the two-way splitter: the message names it, nothing is drawn.
+    test::TFibreArticles lacking = library;
+    lacking.Remove(test::kSplitter2);
+    draw.mode = mSelect;
+    host.designContext = lacking.Context();
+    editor.SetMode(kCommandDesign);
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_NE(host.messages[1].find(std::to_string(test::kSplitter2)), std::string::npos);
     EXPECT_EQ(g.NodeCount(), 0);
     EXPECT_EQ(draw.mode, mAfterDesign);
 
     // Drawn: the network starts at the press point.
     draw.mode = mSelect;
-    host.designContext.idsCable = "101,102";
-    host.designContext.drawAnyway = [] { return true; };
+    host.designContext = library.Context();
     editor.SetMode(kCommandDesign);
     ASSERT_GT(g.NodeCount(), 0);
     EXPECT_GT(g.EdgeCount(), 0);

@@ -1,12 +1,15 @@
 // The fibre network design: splitter trees, levels, the search in odometer order against an
-// exhaustive search written out here, the preparation from the library, and the drawn network
-// read back from its document text and checked against the layout rules and, level by level,
-// against the library's own optical values.
+// exhaustive search written out here, the check of what the library and the input give
+// before anything is drawn, and the drawn network read back from its document text and
+// checked against the layout rules and against the analysis itself: every converter it
+// draws is strictly inside the window by the analysis's own levels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <map>
 #include <queue>
 #include <random>
@@ -15,7 +18,10 @@
 #include <tuple>
 #include <vector>
 
+#include "FibreArticles.h"
 #include "TestFiles.h"
+#include "analysis/AnalysisRun.h"
+#include "app/AnalysisOptions.h"
 #include "app/Settings.h"
 #include "design/FibreDesign.h"
 #include "design/FibreTables.h"
@@ -24,20 +30,21 @@
 #include "model/DocumentText.h"
 
 using namespace cavora;
+using namespace cavora::test;
 namespace fs = std::filesystem;
 
 namespace {
 
-// Articles of the supplied library.
-constexpr int kSplitter2 = 792;
-constexpr int kSplitter4 = 796;
-constexpr int kTap20 = 799;
-constexpr int kConverter = 810;
-constexpr int kSource = 780;     // one optical output, +7 dBm
-constexpr int kSource2Out = 782; // two optical outputs, +4 dBm
-constexpr int kCableSkSk = 820;
-constexpr int kCableSkFc = 822;
-constexpr const char* kIdsCable = "820,822";
+constexpr int kSource = kFibreSource;
+constexpr int kSource2Out = kFibreSource2Out;
+constexpr int kConverter = kFibreConverter;
+
+// The supplied library's gains, from the in-memory copy of its rows.
+const TOpticalGains& Gains()
+{
+    static const TOpticalGains gains = TFibreArticles().Gains();
+    return gains;
+}
 
 std::string TreeShape(const TSplitterTree& t)
 {
@@ -55,21 +62,23 @@ std::string TreeShape(const TSplitterTree& t)
 // ---- The search as described, trying every choice ----------------------------------------
 
 // Odometer order, the first tap changing fastest; every position's level handed to `passes`
-// in order, the last position fed by the through output of the last tap.
+// in order, the last position fed by the through output of the last tap. Levels are the
+// input plus the gains, added as the light goes.
 std::optional<std::vector<int>> OdometerFirst(double input, int positions,
                                               const std::function<bool(double)>& passes)
 {
+    const TOpticalGains& g = Gains();
     const int taps = positions - 1;
     std::vector<int> t(static_cast<size_t>(taps), 0);
     for (;;) {
-        double through = 0;
+        double through = input;
         bool ok = true;
         for (int j = 0; j < taps && ok; ++j) {
-            const TTapKind& k = kTapKinds[static_cast<size_t>(t[static_cast<size_t>(j)])];
-            ok = passes(input + (through + k.tap));
-            through += k.through;
+            const size_t k = static_cast<size_t>(t[static_cast<size_t>(j)]);
+            ok = passes(through + g.tap[k]);
+            through += g.through[k];
         }
-        if (ok && passes(input + through)) return t;
+        if (ok && passes(through)) return t;
         int d = 0;
         while (d < taps && ++t[static_cast<size_t>(d)] == kTapKindCount)
             t[static_cast<size_t>(d++)] = 0;
@@ -79,9 +88,7 @@ std::optional<std::vector<int>> OdometerFirst(double input, int positions,
 
 std::vector<double> TreeLevels(int outputs, double input)
 {
-    std::vector<double> levels = LeafOffsets(*BestTree(outputs));
-    for (double& l : levels) l += input;
-    return levels;
+    return LeafLevels(*BestTree(outputs), input, Gains());
 }
 
 // One dimension: its choice of taps (empty without a cascade) when every level it hands on
@@ -106,19 +113,29 @@ std::optional<TSolutionTable> ExhaustiveSearch(const TDesignCounts& c, double so
         const auto floorTaps = ExhaustiveDimension(c.floors, risers[r], unitsOk);
         if (!floorTaps) return std::nullopt;
         table.risers[r].floorTaps = *floorTaps;
-        const std::vector<double> floors = DimensionLevels(c.floors, risers[r], *floorTaps);
+        const std::vector<double> floors =
+            DimensionLevels(c.floors, risers[r], *floorTaps, Gains());
         for (size_t f = 0; f < floors.size(); ++f)
             table.risers[r].unitTaps[f] = *ExhaustiveDimension(c.units, floors[f], InWindow);
     }
     return table;
 }
 
-// The design counts with single-precision losses (-6.2 is -6.1999998), the library holds
-// doubles: a level the design finds a hair above -15 is -15 by the library's values.
-bool InWindowByLibrary(double level)
+// Every converter level a solution table gives, by the search's own level functions.
+std::vector<double> TableLevels(const TDesignCounts& c, double source, const TSolutionTable& t)
 {
-    constexpr double kLossRounding = 1e-5;
-    return level > kWindowLow - kLossRounding && level < kWindowHigh + kLossRounding;
+    std::vector<double> out;
+    const std::vector<double> risers = DimensionLevels(c.risers, source, {}, Gains());
+    for (size_t r = 0; r < risers.size(); ++r) {
+        const TRiserTaps& taps = t.risers[r];
+        const std::vector<double> floors =
+            DimensionLevels(c.floors, risers[r], taps.floorTaps, Gains());
+        for (size_t f = 0; f < floors.size(); ++f) {
+            for (double l : DimensionLevels(c.units, floors[f], taps.unitTaps[f], Gains()))
+                out.push_back(l);
+        }
+    }
+    return out;
 }
 
 // ---- The supplied library, built once ---------------------------------------------------
@@ -136,10 +153,15 @@ protected:
             library_->Open(file.string());
         buildError_ = new std::string(error);
         rows_ = new std::vector<TDesignCandidateRow>;
-        if (library_->IsOpen()) *rows_ = library_->DesignCandidates();
+        settings_ = new TSettings;
+        if (library_->IsOpen()) {
+            *rows_ = library_->DesignCandidates();
+            LoadSettingsFromLibrary(*settings_, library_->Options());
+        }
     }
     static void TearDownTestSuite()
     {
+        delete settings_;
         delete rows_;
         delete buildError_;
         delete library_;
@@ -151,9 +173,17 @@ protected:
     {
         return TArticlePinCache([](int a) { return library_->PinCount(a); });
     }
-    static TCandidateRows Rows()
+    // The design's view of the library, as the program gives it.
+    static TDesignContext Context(bool drawAnyway)
     {
-        return [] { return *rows_; };
+        TDesignContext context;
+        context.rows = [] { return *rows_; };
+        context.pinCount = [](int a) { return library_->PinCount(a); };
+        context.idsSource = settings_->idsSource;
+        context.idsConverter = settings_->idsConverter;
+        context.idsCable = settings_->idsCable;
+        context.drawAnyway = [drawAnyway] { return drawAnyway; };
+        return context;
     }
 
     // Draws the design into a graph, writes it as a document and reads it back.
@@ -162,8 +192,7 @@ protected:
     {
         graph drawn;
         TArticlePinCache cache = PinCache();
-        TDesignContext context{Rows(), kIdsCable, {}, [] { return true; }};
-        const TDesignResult result = RunFibreDesign(drawn, cache, input, origin, context);
+        const TDesignResult result = RunFibreDesign(drawn, cache, input, origin, Context(true));
         EXPECT_EQ(result.outcome, expected);
         const std::string text = DocumentText(drawn, "", "");
         TReadContext readContext;
@@ -178,7 +207,7 @@ protected:
 
     // The optical level at every converter of a drawn network fed at `input`, carried from
     // the component with no cable coming in through the library's optical values (pin 1 to
-    // pin C) and cables of length 0.
+    // pin C), added one after the other as the analysis adds them, and cables of length 0.
     static std::vector<double> ConverterLevels(graph& g, double input)
     {
         std::map<std::pair<int, int>, double> gain;
@@ -216,12 +245,14 @@ protected:
     static TLibrary* library_;
     static std::string* buildError_;
     static std::vector<TDesignCandidateRow>* rows_;
+    static TSettings* settings_;
 };
 
 test::TTempDir* FibreDesignLibrary::dir_ = nullptr;
 TLibrary* FibreDesignLibrary::library_ = nullptr;
 std::string* FibreDesignLibrary::buildError_ = nullptr;
 std::vector<TDesignCandidateRow>* FibreDesignLibrary::rows_ = nullptr;
+TSettings* FibreDesignLibrary::settings_ = nullptr;
 
 // ---- The layout rules, written out for the two networks checked ---------------------------
 
@@ -285,34 +316,42 @@ TEST(FibreDesign, BestTreesForTwoToSixteenOutputs)
                 for (const auto& grandchild : child->children) EXPECT_EQ(grandchild, nullptr) << k;
             }
         }
+        for (int size = kMinSplitterOutputs; size <= kMaxSplitterOutputs; ++size)
+            EXPECT_EQ(TreeUses(*tree, size), shape.find(std::to_string(size)) != std::string::npos)
+                << k << " uses " << size;
     }
+    // Chosen with the four-way splitter counted at 7.1 dB.
+    EXPECT_EQ(BestTree(4)->value, -7.1f);
 }
 
-TEST(FibreDesign, LeafLevelsUseTheFourWayLossOfTheTable)
+TEST(FibreDesign, LeafLevelsAddTheLibrarysGainsAsTheLightGoes)
 {
-    // Chosen with -7.1, levelled with -7.5; losses are single-precision.
-    EXPECT_EQ(BestTree(4)->value, -7.1f);
-    EXPECT_EQ(DimensionLevels(4, 7, {}), std::vector<double>(4, 7 + double(-7.5f)));
-    EXPECT_EQ(DimensionLevels(2, 7, {}), std::vector<double>(2, 7 + double(-3.6f)));
-    EXPECT_NE(double(-3.6f), -3.6);
-    // 5 = 2 [3, 2]: three leaves behind 2 and 3 ways, two behind 2 and 2.
-    const double a = double(-3.6f) + double(-6.2f);
-    const double b = double(-3.6f) + double(-3.6f);
-    EXPECT_EQ(DimensionLevels(5, 0, {}), (std::vector<double>{a, a, a, b, b}));
+    const TOpticalGains& g = Gains();
+    EXPECT_EQ(DimensionLevels(4, 7, {}, g), std::vector<double>(4, 7 + -7.5));
+    EXPECT_EQ(DimensionLevels(2, 7, {}, g), std::vector<double>(2, 7 + -3.6));
+    // 5 = 2 [3, 2]: three leaves behind 2 and 3 ways, two behind 2 and 2, each splitter added
+    // in turn to the level that reaches it.
+    const double a = (0.5 + -3.6) + -6.2;
+    const double b = (0.5 + -3.6) + -3.6;
+    EXPECT_EQ(DimensionLevels(5, 0.5, {}, g), (std::vector<double>{a, a, a, b, b}));
     // Without distribution the input goes on, whatever the sign.
-    EXPECT_EQ(DimensionLevels(1, -2.5, {}), std::vector<double>{-2.5});
-    EXPECT_EQ(DimensionLevels(-1, -2.5, {}), std::vector<double>{-2.5});
+    EXPECT_EQ(DimensionLevels(1, -2.5, {}, g), std::vector<double>{-2.5});
+    EXPECT_EQ(DimensionLevels(-1, -2.5, {}, g), std::vector<double>{-2.5});
+
+    // Each output has its own gain, from the library's row for its pin.
+    TOpticalGains uneven = g;
+    uneven.splitter[0] = {-3, -4};
+    uneven.splitter[1] = {-5, -6, -7};
+    EXPECT_EQ(DimensionLevels(2, 0, {}, uneven), (std::vector<double>{-3, -4}));
+    EXPECT_EQ(DimensionLevels(5, 0, {}, uneven), (std::vector<double>{-8, -9, -10, -7, -8}));
 }
 
 TEST(FibreDesign, CascadeLevelsFollowTheTaps)
 {
     // Tap 1 (-7.9 out, -1.3 through), then tap 3 (-4.7, -2.7); the last position is fed by
     // the through output of the last tap.
-    const std::vector<double> l = CascadeLevels(5, {1, 3});
-    ASSERT_EQ(l.size(), 3u);
-    EXPECT_NEAR(l[0], 5 - 7.9, 1e-6);
-    EXPECT_NEAR(l[1], 5 - 1.3 - 4.7, 1e-6);
-    EXPECT_NEAR(l[2], 5 - 1.3 - 2.7, 1e-6);
+    const std::vector<double> l = CascadeLevels(5, {1, 3}, Gains());
+    EXPECT_EQ(l, (std::vector<double>{5 + -7.9, (5 + -1.3) + -4.7, (5 + -1.3) + -2.7}));
 }
 
 TEST(FibreDesign, TheThreeLevelCasesOfOneFloor)
@@ -330,9 +369,29 @@ TEST(FibreDesign, TheThreeLevelCasesOfOneFloor)
         {1, -15, TSearchOutcome::NotFound},
     };
     for (const TCase& c : cases) {
-        EXPECT_EQ(SearchFibreDesign({1, 1, c.units}, c.level).outcome, c.outcome)
+        EXPECT_EQ(SearchFibreDesign({1, 1, c.units}, c.level, Gains()).outcome, c.outcome)
             << c.units << " units at " << c.level;
     }
+}
+
+// Two risers, a floor tree of 2 [3, 2] and three units in cascade from +7 dBm: the floors
+// behind 2 and 2 ways get 7 - 3.6 - 3.6 - 3.6, and a 10/90 tap there gives -15 by the
+// library's values, the analysis's. Summed from the single-precision tables the same unit
+// came to -14.9999995 and was taken as inside the window.
+TEST(FibreDesign, TheSearchComparesTheLevelsTheAnalysisFinds)
+{
+    const double floor = ((7 + -3.6) + -3.6) + -3.6;
+    EXPECT_EQ(CascadeLevels(floor, {0, 0}, Gains())[0], -15.0);
+    EXPECT_FALSE(InWindow(CascadeLevels(floor, {0, 0}, Gains())[0]));
+    const double fromTables = (7 + double(-3.6f)) + (double(-3.6f) + double(-3.6f));
+    EXPECT_TRUE(InWindow(fromTables + double(-11.2f)));
+
+    const TDesignCounts counts{2, 5, -3};
+    const TSearchResult r = SearchFibreDesign(counts, 7, Gains());
+    ASSERT_EQ(r.outcome, TSearchOutcome::Found);
+    const std::vector<double> levels = TableLevels(counts, 7, r.table);
+    EXPECT_EQ(levels.size(), 30u);
+    for (double l : levels) EXPECT_TRUE(InWindow(l)) << l;
 }
 
 // ---- The search against trying every choice ------------------------------------------------
@@ -343,9 +402,9 @@ TEST(FibreDesign, CascadeChoiceIsTheOdometersFirst)
     // first tap changes fastest).
     std::set<double> allowed;
     for (const auto& taps : {std::vector<int>{2, 0, 0}, std::vector<int>{0, 1, 0}})
-        for (double l : CascadeLevels(3, taps)) allowed.insert(l);
+        for (double l : CascadeLevels(3, taps, Gains())) allowed.insert(l);
     auto only = [&](double l) { return allowed.count(l) > 0; };
-    EXPECT_EQ(FirstCascadeChoice(3, 4, only), (std::vector<int>{2, 0, 0}));
+    EXPECT_EQ(FirstCascadeChoice(3, 4, only, Gains()), (std::vector<int>{2, 0, 0}));
     EXPECT_EQ(OdometerFirst(3, 4, only), (std::vector<int>{2, 0, 0}));
 
     // Random windows of every width and cascades of 2 to 7 positions.
@@ -358,7 +417,7 @@ TEST(FibreDesign, CascadeChoiceIsTheOdometersFirst)
         const double low = level(random) - 8;
         const double high = low + width(random);
         auto inside = [&](double l) { return l > low && l < high; };
-        EXPECT_EQ(FirstCascadeChoice(input, positions, inside),
+        EXPECT_EQ(FirstCascadeChoice(input, positions, inside, Gains()),
                   OdometerFirst(input, positions, inside))
             << positions << " positions at " << input << " in (" << low << ", " << high << ")";
     }
@@ -374,12 +433,13 @@ TEST(FibreDesign, NestedSearchMatchesTryingEveryChoice)
             for (int units : counts) {
                 for (double s : levels) {
                     const TDesignCounts c{risers, floors, units};
-                    const TSearchResult fast = SearchFibreDesign(c, s);
+                    const TSearchResult fast = SearchFibreDesign(c, s, Gains());
                     const auto slow = ExhaustiveSearch(c, s);
                     ASSERT_EQ(fast.outcome == TSearchOutcome::Found, slow.has_value())
                         << risers << " " << floors << " " << units << " at " << s;
                     if (slow) {
                         EXPECT_EQ(fast.table, *slow) << risers << " " << floors << " " << units;
+                        for (double l : TableLevels(c, s, fast.table)) EXPECT_TRUE(InWindow(l));
                         ++found;
                     }
                 }
@@ -393,12 +453,12 @@ TEST(FibreDesign, PassanteWithOneIsNoDistribution)
 {
     for (double s : {7.0, 2.0, -3.0}) {
         for (int other : {-4, -1, 1, 3}) {
-            EXPECT_EQ(SearchFibreDesign({2, -1, other}, s).table,
-                      SearchFibreDesign({2, 1, other}, s).table);
-            EXPECT_EQ(SearchFibreDesign({2, -1, other}, s).outcome,
-                      SearchFibreDesign({2, 1, other}, s).outcome);
-            EXPECT_EQ(SearchFibreDesign({2, other, -1}, s).outcome,
-                      SearchFibreDesign({2, other, 1}, s).outcome);
+            EXPECT_EQ(SearchFibreDesign({2, -1, other}, s, Gains()).table,
+                      SearchFibreDesign({2, 1, other}, s, Gains()).table);
+            EXPECT_EQ(SearchFibreDesign({2, -1, other}, s, Gains()).outcome,
+                      SearchFibreDesign({2, 1, other}, s, Gains()).outcome);
+            EXPECT_EQ(SearchFibreDesign({2, other, -1}, s, Gains()).outcome,
+                      SearchFibreDesign({2, other, 1}, s, Gains()).outcome);
         }
     }
 }
@@ -407,13 +467,14 @@ TEST(FibreDesign, SixteenTapCascadesAnswer)
 {
     // 0 dBm cannot reach sixteen floors down a riser: the taps drop at least 0.75 dB each and
     // the weakest tap output is 4.7 dB below its input. Trying every choice would take 4^15.
-    EXPECT_EQ(SearchFibreDesign({1, -16, 1}, 0).outcome, TSearchOutcome::NotFound);
-    EXPECT_EQ(SearchFibreDesign({16, -16, -16}, 7).outcome, TSearchOutcome::NotFound);
+    EXPECT_EQ(SearchFibreDesign({1, -16, 1}, 0, Gains()).outcome, TSearchOutcome::NotFound);
+    EXPECT_EQ(SearchFibreDesign({16, -16, -16}, 7, Gains()).outcome, TSearchOutcome::NotFound);
     // From 7 dBm sixteen floors of one unit work, every tap the 10/90.
-    const TSearchResult r = SearchFibreDesign({1, -16, 1}, 7);
+    const TSearchResult r = SearchFibreDesign({1, -16, 1}, 7, Gains());
     ASSERT_EQ(r.outcome, TSearchOutcome::Found);
     EXPECT_EQ(r.table.risers[0].floorTaps, std::vector<int>(15, 0));
-    for (double l : CascadeLevels(7, r.table.risers[0].floorTaps)) EXPECT_TRUE(InWindow(l)) << l;
+    for (double l : CascadeLevels(7, r.table.risers[0].floorTaps, Gains()))
+        EXPECT_TRUE(InWindow(l)) << l;
 }
 
 TEST(FibreDesign, ProgressWrapsAndStops)
@@ -425,7 +486,7 @@ TEST(FibreDesign, ProgressWrapsAndStops)
         maximum = max;
         return true;
     };
-    SearchFibreDesign({1, -3, -6}, 7, record);
+    SearchFibreDesign({1, -3, -6}, 7, Gains(), record);
     EXPECT_EQ(maximum, 300);  // floors x 100
     ASSERT_GT(seen.size(), 300u);
     EXPECT_EQ(seen[0], 0);
@@ -433,52 +494,221 @@ TEST(FibreDesign, ProgressWrapsAndStops)
     EXPECT_EQ(seen[300], 0);
 
     int calls = 0;
-    const TSearchResult stopped = SearchFibreDesign({1, -3, -6}, 7, [&](int, int) {
+    const TSearchResult stopped = SearchFibreDesign({1, -3, -6}, 7, Gains(), [&](int, int) {
         return ++calls < 10;
     });
     EXPECT_EQ(stopped.outcome, TSearchOutcome::Stopped);
     EXPECT_EQ(calls, 10);
 }
 
-// ---- Preparation -----------------------------------------------------------------------------
+// ---- The check before anything is drawn ---------------------------------------------------
 
-TEST(FibreDesign, PreparationRefusesWhatItCannotDraw)
+TEST(FibreDesign, RefusesInputItCannotDraw)
 {
-    const TCandidateRows none;
-    TDesignInput input;
-    input.converter = kConverter;
+    const TFibreArticles library;
     struct TCase {
+        const char* what;
         std::string cables;
         int converter;
+        int source;
         TDesignCounts counts;
+        TPoint origin;
         TDesignError error;
     } cases[] = {
-        {"", kConverter, {2, -3, -4}, TDesignError::NoCables},
-        {"820", kConverter, {2, -3, -4}, TDesignError::NoCables},
-        {"820,x", kConverter, {2, -3, -4}, TDesignError::NoCables},
-        {"820,822", 0, {2, -3, -4}, TDesignError::NoConverter},
-        {"820,822", kConverter, {0, 1, 1}, TDesignError::InvalidCounts},
-        {"820,822", kConverter, {1, 17, 1}, TDesignError::InvalidCounts},
-        {"820,822", kConverter, {1, 1, 0}, TDesignError::InvalidCounts},
-        {"820,822", kConverter, {-2, 1, 2}, TDesignError::InvalidCounts},
+        {"no cables", "", kConverter, 0, {2, -3, -4}, {}, TDesignError::NoCables},
+        {"one cable", "820", kConverter, 0, {2, -3, -4}, {}, TDesignError::NoCables},
+        {"a cable not a number", "820,x", kConverter, 0, {2, -3, -4}, {}, TDesignError::NoCables},
+        {"no converter", kIdsCable, 0, 0, {2, -3, -4}, {}, TDesignError::NoConverter},
+        {"no risers", kIdsCable, kConverter, 0, {0, 1, 1}, {}, TDesignError::InvalidCounts},
+        {"17 floors", kIdsCable, kConverter, 0, {1, 17, 1}, {}, TDesignError::InvalidCounts},
+        {"no units", kIdsCable, kConverter, 0, {1, 1, 0}, {}, TDesignError::InvalidCounts},
+        {"risers negative", kIdsCable, kConverter, 0, {-2, 1, 2}, {}, TDesignError::InvalidCounts},
+        {"a source as converter", kIdsCable, kSource, 0, {2, -3, -4}, {},
+         TDesignError::NotAConverter},
+        {"a cable as converter", kIdsCable, kCableSkSk, 0, {2, -3, -4}, {},
+         TDesignError::NotAConverter},
+        {"a listed converter missing", kIdsCable, 811, 0, {2, -3, -4}, {},
+         TDesignError::NotAConverter},
+        {"a converter as source", kIdsCable, kConverter, kConverter, {2, -3, -4}, {},
+         TDesignError::NotASource},
+        {"a splitter as source", kIdsCable, kConverter, kSplitter2, {2, -3, -4}, {},
+         TDesignError::NotASource},
+        {"a listed source missing", kIdsCable, kConverter, 781, {2, -3, -4}, {},
+         TDesignError::NotASource},
+        {"past the right edge", kIdsCable, kConverter, 0, {2, -3, -4},
+         {std::numeric_limits<int32_t>::max(), 0}, TDesignError::OriginOutOfRange},
+        {"past the top edge", kIdsCable, kConverter, kSource, {1, 1, 2},
+         {0, std::numeric_limits<int32_t>::min()}, TDesignError::OriginOutOfRange},
     };
     for (const TCase& c : cases) {
-        input.converter = c.converter;
+        TDesignContext context = library.Context();
+        context.idsCable = c.cables;
+        TDesignInput input;
         input.counts = c.counts;
-        const auto p = PrepareFibreDesign(input, c.cables, none);
-        ASSERT_TRUE(std::holds_alternative<TDesignError>(p)) << c.cables;
-        EXPECT_EQ(std::get<TDesignError>(p), c.error) << c.cables;
-        EXPECT_FALSE(DesignErrorMessage(c.error).empty());
+        input.converter = c.converter;
+        input.source = c.source;
+        graph g;
+        TArticlePinCache cache([&library](int id) { return library.PinCount(id); });
+        const TDesignResult r = RunFibreDesign(g, cache, input, c.origin, context);
+        EXPECT_EQ(r.outcome, TDesignOutcome::Refused) << c.what;
+        EXPECT_EQ(r.refusal.error, c.error) << c.what;
+        EXPECT_EQ(g.NodeCount(), 0) << c.what;
+        const std::string message = DesignErrorMessage(r.refusal);
+        EXPECT_EQ(message.rfind("Autocomposizione non possibile: ", 0), 0u) << message;
+        if (c.error == TDesignError::NotAConverter || c.error == TDesignError::NotASource) {
+            EXPECT_EQ(r.refusal.article, c.error == TDesignError::NotASource ? c.source
+                                                                             : c.converter);
+            EXPECT_NE(message.find(std::to_string(r.refusal.article)), std::string::npos);
+        }
     }
 
-    // Refused before anything is drawn.
-    graph g;
-    TArticlePinCache cache;
-    input = TDesignInput{};
-    const TDesignResult r = RunFibreDesign(g, cache, input, {}, {none, "820,822", {}, {}});
-    EXPECT_EQ(r.outcome, TDesignOutcome::Refused);
-    EXPECT_EQ(r.error, TDesignError::NoConverter);
-    EXPECT_EQ(g.NodeCount(), 0);
+    // A source listed but without an optical output, or with its one output on pin 3 where
+    // the layout joins a single output's pin 2.
+    TFibreArticles dark = library;
+    dark.RemoveValue(kSource, 2);
+    TFibreArticles offPin = library;
+    offPin.RemoveValue(kSource2Out, 2);
+    for (const auto& [articles, source] :
+         {std::pair(dark, kSource), std::pair(offPin, kSource2Out)}) {
+        TDesignInput input;
+        input.converter = kConverter;
+        input.source = source;
+        const auto p = PrepareFibreDesign(input, {}, articles.Context());
+        ASSERT_TRUE(std::holds_alternative<TDesignRefusal>(p)) << source;
+        EXPECT_EQ(std::get<TDesignRefusal>(p).error, TDesignError::NotASource);
+    }
+}
+
+TEST(FibreDesign, ListsTheArticlesTheLibraryLacks)
+{
+    using enum TArticleRole;
+    using enum TArticleLack;
+    struct TCase {
+        const char* what;
+        std::function<void(TFibreArticles&)> change;
+        TDesignCounts counts;
+        std::vector<TArticleProblem> problems;
+    } cases[] = {
+        {"none of the built-in articles",
+         [](TFibreArticles& a) {
+             for (int id : {kSplitter2, kSplitter3, kSplitter4, kTap10, kTap20, kTap25, kTap40})
+                 a.Remove(id);
+         },
+         {2, -3, -4},
+         {{kSplitter2, Splitter, 2, Missing, 0, 0},
+          {kTap10, Tap, 0, Missing, 0, 0},
+          {kTap20, Tap, 0, Missing, 0, 0},
+          {kTap25, Tap, 0, Missing, 0, 0},
+          {kTap40, Tap, 0, Missing, 0, 0}}},
+        {"the three-way splitter of 5 = 2 [3, 2]",
+         [](TFibreArticles& a) { a.Remove(kSplitter3); }, {1, 5, 1},
+         {{kSplitter3, Splitter, 3, Missing, 0, 0}}},
+        {"a four-way splitter with two pins",
+         [](TFibreArticles& a) { a.pins[kSplitter4] = 2; }, {4, 1, 1},
+         {{kSplitter4, Splitter, 4, Pins, 5, 2}}},
+        {"the four-way splitter's last output without a value",
+         [](TFibreArticles& a) { a.RemoveValue(kSplitter4, 5); }, {1, 1, 16},
+         {{kSplitter4, Splitter, 4, OpticalValue, 5, 0}}},
+        {"a tap without its tap output",
+         [](TFibreArticles& a) { a.RemoveValue(kTap25, 3); }, {1, -2, 1},
+         {{kTap25, Tap, 0, OpticalValue, 3, 0}}},
+        {"a cable missing, the other not a fibre",
+         [](TFibreArticles& a) {
+             a.Remove(kCableSkFc);
+             a.RemoveValue(kCableSkSk, 2);
+         },
+         {1, 1, 2},
+         {{kCableSkSk, Cable, 0, OpticalValue, 0, 0}, {kCableSkFc, Cable, 0, Missing, 0, 0}}},
+    };
+    for (const TCase& c : cases) {
+        TFibreArticles articles;
+        c.change(articles);
+        TDesignInput input;
+        input.counts = c.counts;
+        input.converter = kConverter;
+        graph g;
+        TArticlePinCache cache([&articles](int id) { return articles.PinCount(id); });
+        const TDesignResult r = RunFibreDesign(g, cache, input, {}, articles.Context());
+        ASSERT_EQ(r.outcome, TDesignOutcome::Refused) << c.what;
+        EXPECT_EQ(r.refusal.error, TDesignError::MissingArticles) << c.what;
+        EXPECT_EQ(r.refusal.problems, c.problems) << c.what;
+        EXPECT_EQ(g.NodeCount(), 0) << c.what;
+        const std::string message = DesignErrorMessage(r.refusal);
+        for (const TArticleProblem& p : c.problems)
+            EXPECT_NE(message.find("\n- " + std::to_string(p.article) + " "), std::string::npos)
+                << message;
+    }
+
+    // What a design does not use may be missing: taps without a cascade, a splitter size no
+    // tree of these counts takes.
+    TFibreArticles articles;
+    for (int id : {kSplitter3, kSplitter4, kTap10, kTap20, kTap25, kTap40}) articles.Remove(id);
+    TDesignInput input;
+    input.counts = {2, 1, 2};
+    input.converter = kConverter;
+    EXPECT_TRUE(std::holds_alternative<TDesignParameters>(
+        PrepareFibreDesign(input, {}, articles.Context())));
+}
+
+// The origin range keeps every component, and any pin it may have, inside the drawing's
+// coordinates, to the last unit: from its ends the network touches the limits.
+TEST(FibreDesign, OriginRangeKeepsTheDrawingInsideItsCoordinates)
+{
+    const TFibreArticles library;
+    for (const TDesignCounts& counts :
+         {TDesignCounts{16, 16, 16}, TDesignCounts{2, -3, -4}, TDesignCounts{1, 1, 2}}) {
+        for (const int source : {0, kSource}) {
+            const TOriginRange range = FibreOriginRange(counts, source != 0);
+            TDesignInput input;
+            input.counts = counts;
+            input.source = source;
+            input.converter = kConverter;
+            for (const bool atHigh : {false, true}) {
+                const TPoint origin = atHigh ? range.high : range.low;
+                graph g;
+                TArticlePinCache cache([&library](int id) { return library.PinCount(id); });
+                const TDesignResult r = RunFibreDesign(g, cache, input, origin, library.Context());
+                ASSERT_NE(r.outcome, TDesignOutcome::Refused) << counts.risers << " " << atHigh;
+                int64_t least[2] = {std::numeric_limits<int64_t>::max(),
+                                    std::numeric_limits<int64_t>::max()};
+                int64_t most[2] = {std::numeric_limits<int64_t>::min(),
+                                   std::numeric_limits<int64_t>::min()};
+                for (int n = 1; n <= g.NodeCount(); ++n) {
+                    const TGDNode& el = g.NodeAt(n)->Element();
+                    least[0] = std::min<int64_t>(least[0], el.x);
+                    least[1] = std::min<int64_t>(least[1], el.y);
+                    most[0] = std::max<int64_t>(most[0], el.x);
+                    most[1] = std::max<int64_t>(most[1], el.y);
+                }
+                if (atHigh) {
+                    EXPECT_EQ(most[0] + kPinReach, kMaxCoordinate);
+                    EXPECT_EQ(most[1] + kPinReach, kMaxCoordinate);
+                } else {
+                    EXPECT_EQ(least[0] - kPinReach, kMinCoordinate);
+                    EXPECT_EQ(least[1] - kPinReach, kMinCoordinate);
+                }
+                // One step further is refused before anything is drawn, and the layout itself
+                // will not wrap.
+                const int step = atHigh ? 1 : -1;
+                for (const TPoint beyond : {TPoint{origin.x + step, origin.y},
+                                            TPoint{origin.x, origin.y + step}}) {
+                    graph none;
+                    const TDesignResult out =
+                        RunFibreDesign(none, cache, input, beyond, library.Context());
+                    EXPECT_EQ(out.outcome, TDesignOutcome::Refused);
+                    EXPECT_EQ(out.refusal.error, TDesignError::OriginOutOfRange);
+                    EXPECT_EQ(out.refusal.range, range);
+                    EXPECT_EQ(none.NodeCount(), 0);
+                    TFibreLayoutPlan plan;
+                    plan.counts = counts;
+                    plan.table = TSolutionTable::FirstTaps(counts);
+                    plan.source = source;
+                    EXPECT_THROW(LayOutFibreNetwork(none, cache, plan, beyond),
+                                 std::invalid_argument);
+                }
+            }
+        }
+    }
 }
 
 TEST(FibreDesign, OkNeedsOneCountAboveOne)
@@ -486,6 +716,22 @@ TEST(FibreDesign, OkNeedsOneCountAboveOne)
     EXPECT_FALSE(DesignCountsAccepted(1, 1, 1));
     EXPECT_TRUE(DesignCountsAccepted(2, 1, 1));
     EXPECT_TRUE(DesignCountsAccepted(1, 1, 16));
+}
+
+// ---- With the supplied library ---------------------------------------------------------------
+
+TEST_F(FibreDesignLibrary, TheLibraryGivesTheGainsOfItsRows)
+{
+    // The in-memory copy the other tests use is the library's own.
+    TDesignInput every;
+    every.counts = {4, 5, -2};
+    every.converter = kConverter;
+    const auto prepared = PrepareFibreDesign(every, {}, Context(true));
+    ASSERT_TRUE(std::holds_alternative<TDesignParameters>(prepared));
+    EXPECT_EQ(std::get<TDesignParameters>(prepared).gains, Gains());
+    EXPECT_EQ(settings_->idsSource, kIdsSource);
+    EXPECT_EQ(settings_->idsConverter, kIdsConverter);
+    EXPECT_EQ(settings_->idsCable, kIdsCable);
 }
 
 TEST_F(FibreDesignLibrary, SourceLevelAndOutputFromTheLibrary)
@@ -498,14 +744,13 @@ TEST_F(FibreDesignLibrary, SourceLevelAndOutputFromTheLibrary)
         {0, 3.5, 3},          // the user's level; no source placed
         {kSource, 7, 2},      // one optical row
         {kSource2Out, 4, 3},  // two optical rows: the second output pin
-        {kConverter, 3.5, 3}, // no optical row: the user's level stays
     };
     for (const TCase& c : cases) {
         TDesignInput input;
         input.level = 3.5;
         input.source = c.source;
         input.converter = kConverter;
-        const auto prepared = PrepareFibreDesign(input, kIdsCable, Rows());
+        const auto prepared = PrepareFibreDesign(input, {}, Context(true));
         ASSERT_TRUE(std::holds_alternative<TDesignParameters>(prepared));
         const auto& p = std::get<TDesignParameters>(prepared);
         EXPECT_EQ(p.sourceLevel, c.level) << c.source;
@@ -562,7 +807,7 @@ TEST_F(FibreDesignLibrary, TwoRisersThreeFloorsInCascadeFourUnitsOnASplitter)
     // gives the 7 dBm).
     const std::vector<double> levels = ConverterLevels(*g, 0);
     EXPECT_EQ(levels.size(), 24u);
-    for (double l : levels) EXPECT_TRUE(InWindowByLibrary(l)) << l;
+    for (double l : levels) EXPECT_TRUE(InWindow(l)) << l;
 }
 
 TEST_F(FibreDesignLibrary, SixteenBySixteenBySixteenDrawnWithoutASolution)
@@ -630,7 +875,7 @@ TEST_F(FibreDesignLibrary, PassanteWithOneDrawsLikeRadialeWithOne)
         radiale.counts = {c.risers, std::abs(c.floors), std::abs(c.units)};
         graph a, b;
         TArticlePinCache cacheA = PinCache(), cacheB = PinCache();
-        const TDesignContext context{Rows(), kIdsCable, {}, [] { return true; }};
+        const TDesignContext context = Context(true);
         RunFibreDesign(a, cacheA, passante, {0, 0}, context);
         RunFibreDesign(b, cacheB, radiale, {0, 0}, context);
         EXPECT_GT(a.NodeCount(), 1);
@@ -642,7 +887,7 @@ TEST_F(FibreDesignLibrary, EveryDrawnSolutionServesEveryConverter)
 {
     // The floor a tree output feeds takes the unit taps chosen for that output's level, and
     // the last position of a cascade is the through output: the drawn network gives every
-    // converter the level the search accepted.
+    // converter the level the search accepted, strictly inside the window.
     int checked = 0;
     for (int risers : {1, 3}) {
         for (int floors : {-9, -5, -2, 1, 2, 5, 7}) {
@@ -654,8 +899,8 @@ TEST_F(FibreDesignLibrary, EveryDrawnSolutionServesEveryConverter)
                     input.converter = kConverter;
                     graph g;
                     TArticlePinCache cache = PinCache();
-                    const TDesignResult r = RunFibreDesign(
-                        g, cache, input, {0, 0}, {Rows(), kIdsCable, {}, [] { return false; }});
+                    const TDesignResult r =
+                        RunFibreDesign(g, cache, input, {0, 0}, Context(false));
                     if (r.outcome != TDesignOutcome::Drawn) {
                         EXPECT_EQ(g.NodeCount(), 0);
                         continue;
@@ -664,7 +909,7 @@ TEST_F(FibreDesignLibrary, EveryDrawnSolutionServesEveryConverter)
                     EXPECT_EQ(levels.size(),
                               static_cast<size_t>(risers * std::abs(floors) * std::abs(units)));
                     for (double l : levels)
-                        EXPECT_TRUE(InWindowByLibrary(l)) << risers << " " << floors << " " << units
+                        EXPECT_TRUE(InWindow(l)) << risers << " " << floors << " " << units
                                                  << " at " << s << ": " << l;
                     ++checked;
                 }
@@ -672,4 +917,61 @@ TEST_F(FibreDesignLibrary, EveryDrawnSolutionServesEveryConverter)
         }
     }
     EXPECT_GT(checked, 40);
+}
+
+// The analysis run on the drawn document, its source made a signal source: the light it
+// carries to every converter lies strictly inside the window, so it marks none of them.
+TEST_F(FibreDesignLibrary, TheAnalysisFindsEveryDrawnConverterInsideTheWindow)
+{
+    TLibraryAnalysis data(*library_);
+    const TAnalysisOptions options = AnalysisOptionsFromSettings(*settings_);
+    int checked = 0;
+    for (int source : {kSource, kSource2Out}) {
+        for (int risers : {1, 2, 3}) {
+            for (int floors : {-5, -2, 1, 2, 5, 7}) {
+                for (int units : {-6, -3, 1, 2, 4}) {
+                    if (risers == 1 && floors == 1 && units == 1) continue;
+                    TDesignInput input;
+                    input.counts = {risers, floors, units};
+                    input.source = source;
+                    input.converter = kConverter;
+                    graph drawn;
+                    TArticlePinCache cache = PinCache();
+                    if (RunFibreDesign(drawn, cache, input, {0, 0}, Context(false)).outcome !=
+                        TDesignOutcome::Drawn)
+                        continue;
+                    TReadContext readContext;
+                    readContext.pinCount = [](int a) { return library_->PinCount(a); };
+                    graph g(MakeGraphReader(readContext));
+                    g.Read(DocumentText(drawn, "", ""));
+                    ASSERT_EQ(g.ReadResult(), 0);
+                    for (int n = 1; n <= g.NodeCount(); ++n) {
+                        TGDNode& el = g.NodeAt(n)->Element();
+                        if (el.id == source) el.pins[0].state = kPinSource;
+                    }
+                    ASSERT_TRUE(RunAnalysis(g, data, options).ran);
+
+                    int converters = 0;
+                    for (int n = 1; n <= g.NodeCount(); ++n) {
+                        const TGDNode& el = g.NodeAt(n)->Element();
+                        if (el.id != kConverter) continue;
+                        ++converters;
+                        const auto& signals = el.pins[kConverterInputPin - 1].signals;
+                        const auto light = std::find_if(signals.begin(), signals.end(),
+                                                        [](const TXS& x) { return x.f == -1; });
+                        ASSERT_NE(light, signals.end());
+                        EXPECT_GT(light->l, kWindowLow) << risers << " " << floors << " "
+                                                        << units << " from " << source;
+                        EXPECT_LT(light->l, kWindowHigh) << risers << " " << floors << " "
+                                                         << units << " from " << source;
+                    }
+                    EXPECT_EQ(converters, risers * std::abs(floors) * std::abs(units));
+                    ++checked;
+                }
+            }
+        }
+    }
+    // Among them two risers, 2 [3, 2] floors and three units in cascade from +7 dBm, where a
+    // converter came to -15 by the analysis.
+    EXPECT_GT(checked, 60);
 }

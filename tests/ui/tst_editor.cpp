@@ -3,21 +3,26 @@
 // saved file holding what was drawn.
 #include "UiTestSetup.h"
 #include "app/Settings.h"
+#include "design/FibreTables.h"
 #include "editor/EditorActions.h"
 #include "editor/Painter.h"
 #include "library/LibraryBuilder.h"
+#include "library/Sqlite.h"
 #include "model/Document.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/Prompts.h"
+#include "ui/design/WizardDialog.h"
 #include "ui/editor/ChildWindow.h"
 #include "ui/library/ArticleDrag.h"
 #include "ui/library/ArticleTreeModel.h"
 #include "ui/library/LibraryPanel.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QTreeView>
 #include <QLabel>
@@ -30,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace cavora;
@@ -43,6 +49,9 @@ const TDraggedArticle kAmplifier{10, 2, 1};
 const TDraggedArticle kOutlet{13, 2, 4};
 const TDraggedArticle kLoad{14, 1, 5};
 constexpr int kCoax = 100;
+// The fixture's optical transmitter (+7 dBm) and converter.
+constexpr int kTransmitter = 20;
+constexpr int kConverter = 21;
 
 }  // namespace
 
@@ -55,6 +64,17 @@ private Q_SLOTS:
         std::string error;
         library_ = test::PrepareTestLibrary(dir_, kFixtures + "/library", error);
         QVERIFY2(!library_.isEmpty(), error.c_str());
+        // A copy with the splitters and taps of the fibre design.
+        fibreLibrary_ = dir_.path() + QStringLiteral("/fibre.idb");
+        QVERIFY(QFile::copy(library_, fibreLibrary_));
+        QFile extra(kFixtures + QStringLiteral("/fibre-articles.sql"));
+        QVERIFY(extra.open(QIODevice::ReadOnly));
+        try {
+            TSqlDatabase db(fibreLibrary_.toStdString(), TSqlOpen::ReadWrite);
+            db.Exec(extra.readAll().toStdString());
+        } catch (const ESqlError& e) {
+            QFAIL(e.what());
+        }
         test::QuietPrompts(&messages_);
         TPrompts& p = Prompts();
         p.runDialog = [this](QDialog& dialog) {
@@ -66,6 +86,8 @@ private Q_SLOTS:
                 memo->setPlainText(*answer_);
                 return dialog.accept();
             }
+            if (auto* wizard = qobject_cast<TFWizard*>(&dialog))
+                wizard->SourceList()->setCurrentIndex(designSource_);
             if (acceptDialogs_) dialog.accept();
             else dialog.reject();
         };
@@ -78,15 +100,8 @@ private Q_SLOTS:
         dialogs_.clear();
         acceptDialogs_ = false;
         answer_.reset();
-        TFMainOptions o;
-        o.libraryPath = library_;
-        o.store = &store_;
-        main_ = std::make_unique<TFMain>(o);
-        main_->resize(1200, 800);
-        main_->show();
-        child_ = main_->NewDocument();
-        QVERIFY(child_);
-        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+        designSource_ = 0;
+        Open(library_);
     }
 
     void cleanup() { main_.reset(); }
@@ -250,10 +265,34 @@ private Q_SLOTS:
         QCOMPARE(main_->LibraryPanel()->CurrentArticle()->ID, kOutlet.id);
     }
 
-    // "Autocomposizione rete a fibra ottica..." draws the designed network at the last press
-    // and leaves the window waiting for a press that only returns to select mode.
+    // "Autocomposizione rete a fibra ottica..." over the fixture library, which lacks the
+    // splitters and taps the network is drawn with: the message names those the default
+    // network needs, nothing is drawn, and the window still waits for the press that returns
+    // to select mode.
+    void designRefusedWithoutTheSplittersAndTaps()
+    {
+        QTest::mouseClick(child_, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+        acceptDialogs_ = true;
+        main_->UpdateActions();
+        main_->Action(QStringLiteral("aWizardDesign"))->trigger();
+        QCOMPARE(dialogs_, QStringList{"Autocomposizione rete a fibra ottica..."});
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_[0].startsWith(QStringLiteral("Autocomposizione non possibile: ")),
+                 qPrintable(messages_[0]));
+        for (const char* id : {"792", "794", "799", "800", "801"})
+            QVERIFY2(messages_[0].contains(QStringLiteral("\n- %1 ").arg(QLatin1String(id))),
+                     qPrintable(messages_[0]));
+        QCOMPARE(child_->Document().Graph().NodeCount(), 0);
+        QCOMPARE(child_->Draw().mode, int(mAfterDesign));
+    }
+
+    // With them: the designed network is drawn at the last press and the window waits for a
+    // press that only returns to select mode. The analysis then finds the light at every
+    // converter strictly inside the converter's window: the design chose its taps by the
+    // library's own values, and this library's 20/80 tap is not the supplied one.
     void designFromTheMainWindow()
     {
+        Open(fibreLibrary_);
         QTest::mouseClick(child_, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
         main_->UpdateActions();
         QAction* design = main_->Action(QStringLiteral("aWizardDesign"));
@@ -264,6 +303,7 @@ private Q_SLOTS:
         QCOMPARE(child_->Draw().mode, int(mAfterDesign));
 
         acceptDialogs_ = true;
+        designSource_ = 1;  // the transmitter
         design->trigger();
         graph& g = child_->Document().Graph();
         QVERIFY(g.NodeCount() > 0);
@@ -276,6 +316,28 @@ private Q_SLOTS:
         QTest::mouseClick(child_, Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
         QCOMPARE(child_->Draw().mode, int(mSelect));
         QCOMPARE(g.selection.Count(), selected);
+
+        for (int n = 1; n <= g.NodeCount(); ++n) {
+            TGDNode& el = g.NodeAt(n)->Element();
+            if (el.id == kTransmitter) el.pins[0].state = kPinSource;
+        }
+        main_->UpdateActions();
+        QAction* analysis = main_->Action(QStringLiteral("aAnalysis"));
+        QVERIFY(analysis->isEnabled());
+        analysis->trigger();
+        int converters = 0;
+        for (int n = 1; n <= g.NodeCount(); ++n) {
+            const TGDNode& el = g.NodeAt(n)->Element();
+            if (el.id != kConverter) continue;
+            ++converters;
+            const std::vector<TXS>& signals = el.pins[kConverterInputPin - 1].signals;
+            const auto light = std::find_if(signals.begin(), signals.end(),
+                                            [](const TXS& x) { return x.f == -1; });
+            QVERIFY(light != signals.end());
+            QVERIFY2(light->l > kWindowLow && light->l < kWindowHigh,
+                     qPrintable(QString::number(light->l)));
+        }
+        QCOMPARE(converters, 2 * 3 * 4);  // the dialog's starting counts
     }
 
 private:
@@ -306,8 +368,24 @@ private:
         return QPoint(s.x, s.y);
     }
 
+    // A main window over this library, with one new document.
+    void Open(const QString& library)
+    {
+        main_.reset();
+        TFMainOptions o;
+        o.libraryPath = library;
+        o.store = &store_;
+        main_ = std::make_unique<TFMain>(o);
+        main_->resize(1200, 800);
+        main_->show();
+        child_ = main_->NewDocument();
+        QVERIFY(child_);
+        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+    }
+
     QTemporaryDir dir_;
     QString library_;
+    QString fibreLibrary_;
     TMemorySettingsStore store_;
     std::unique_ptr<TFMain> main_;
     TFChild* child_ = nullptr;
@@ -316,6 +394,7 @@ private:
     std::optional<QString> answer_;
     QStringList dialogs_;
     bool acceptDialogs_ = false;
+    int designSource_ = 0;  // the design dialog's source item
 };
 
 QTEST_MAIN(TstEditor)

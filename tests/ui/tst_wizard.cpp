@@ -140,9 +140,11 @@ private Q_SLOTS:
         QCOMPARE(w.ConverterList()->count(), 0);
         const TDesignInput v = w.Values();
         QCOMPARE(v.converter, 0);
-        const auto prepared = PrepareFibreDesign(v, settings.idsCable, {});
-        QVERIFY(std::holds_alternative<TDesignError>(prepared));
-        QCOMPARE(std::get<TDesignError>(prepared), TDesignError::NoConverter);
+        TDesignContext context;
+        context.idsCable = settings.idsCable;
+        const auto prepared = PrepareFibreDesign(v, {}, context);
+        QVERIFY(std::holds_alternative<TDesignRefusal>(prepared));
+        QCOMPARE(std::get<TDesignRefusal>(prepared).error, TDesignError::NoConverter);
     }
 
     void runWizardAnswersOkAndCancel()

@@ -1,6 +1,7 @@
 #include "design/FibreLayout.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -36,12 +37,24 @@ struct TPlaced {
     std::vector<TPinRef> outputs;
 };
 
+// The smallest and largest coordinates of the components placed.
+struct TExtent {
+    int64_t left = 0;
+    int64_t top = 0;
+    int64_t right = 0;
+    int64_t bottom = 0;
+};
+
+// Lays the network out into a graph; without one it only measures where the components go,
+// by the same steps.
 class TLayout {
 public:
-    TLayout(graph& g, TArticlePinCache& cache, const TFibreLayoutPlan& plan)
+    TLayout(graph* g, TArticlePinCache* cache, const TFibreLayoutPlan& plan)
         : g_(g), cache_(cache), plan_(plan)
     {
     }
+
+    const TExtent& Extent() const { return extent_; }
 
     void Run(TPoint origin)
     {
@@ -135,12 +148,18 @@ private:
 
     node* Add(int x, int y, int article, int r)
     {
-        return AddComponent(g_, cache_, x, y, article, r);
+        if (!placed_) extent_ = {x, y, x, y};
+        placed_ = true;
+        extent_.left = std::min<int64_t>(extent_.left, x);
+        extent_.top = std::min<int64_t>(extent_.top, y);
+        extent_.right = std::max<int64_t>(extent_.right, x);
+        extent_.bottom = std::max<int64_t>(extent_.bottom, y);
+        return g_ ? AddComponent(*g_, *cache_, x, y, article, r) : nullptr;
     }
 
     void Join(const TPinRef& from, const TPinRef& to, int cable)
     {
-        AddCable(g_, from.component, to.component, from.pin, to.pin, cable, 0);
+        if (g_) AddCable(*g_, from.component, to.component, from.pin, to.pin, cable, 0);
     }
 
     // The root at (x, y); children one step down and across (orientation 0) or one step
@@ -176,7 +195,7 @@ private:
         for (int j = 0; j < static_cast<int>(taps.size()); ++j) {
             const TPoint p = at(j);
             const size_t kind = static_cast<size_t>(taps[static_cast<size_t>(j)]);
-            const int article = kTapKinds.at(kind).article;
+            const int article = kTapArticles.at(kind);
             node* tap = Add(p.x, p.y, article, r);
             if (previous) Join({previous, kTapThroughPin}, {tap, kTapInputPin}, plan_.cableA);
             else placed.input = {tap, kTapInputPin};
@@ -187,9 +206,11 @@ private:
         return placed;
     }
 
-    graph& g_;
-    TArticlePinCache& cache_;
+    graph* g_;
+    TArticlePinCache* cache_;
     const TFibreLayoutPlan& plan_;
+    bool placed_ = false;
+    TExtent extent_;
 };
 
 // The table has a riser entry for every riser, a unit entry for every floor, and a tap of
@@ -217,12 +238,39 @@ bool TableFits(const TSolutionTable& table, const TDesignCounts& counts)
 
 }  // namespace
 
+bool TOriginRange::Holds(TPoint origin) const
+{
+    return origin.x >= low.x && origin.x <= high.x && origin.y >= low.y && origin.y <= high.y;
+}
+
+TOriginRange FibreOriginRange(const TDesignCounts& counts, bool withSource)
+{
+    if (!ValidDesignCounts(counts)) throw std::invalid_argument("fibre layout: counts");
+    // Measured from the origin 0,0, where no count of 16 or less comes near the limits.
+    TFibreLayoutPlan plan;
+    plan.counts = counts;
+    plan.table = TSolutionTable::FirstTaps(counts);
+    plan.source = withSource ? 1 : 0;
+    TLayout measure(nullptr, nullptr, plan);
+    measure.Run({0, 0});
+    const TExtent& e = measure.Extent();
+    auto low = [](int64_t least) {
+        return static_cast<int32_t>(kMinCoordinate - least + kPinReach);
+    };
+    auto high = [](int64_t most) {
+        return static_cast<int32_t>(kMaxCoordinate - most - kPinReach);
+    };
+    return {{low(e.left), low(e.top)}, {high(e.right), high(e.bottom)}};
+}
+
 void LayOutFibreNetwork(graph& g, TArticlePinCache& pinCache, const TFibreLayoutPlan& plan,
                         TPoint origin)
 {
     if (!ValidDesignCounts(plan.counts) || !TableFits(plan.table, plan.counts))
         throw std::invalid_argument("fibre layout: the tap table does not fit the counts");
-    TLayout(g, pinCache, plan).Run(origin);
+    if (!FibreOriginRange(plan.counts, plan.source != 0).Holds(origin))
+        throw std::invalid_argument("fibre layout: the origin is out of range");
+    TLayout(&g, &pinCache, plan).Run(origin);
 }
 
 }  // namespace cavora

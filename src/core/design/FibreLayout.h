@@ -1,10 +1,13 @@
 #pragma once
 // Drawing a designed fibre network: every splitter, tap, converter, the source and the fibre
 // cables between them, placed on a grid of 80 world units from an origin point.
+#include <limits>
+
 #include "design/FibreSearch.h"
 #include "editor/Placement.h"
 #include "model/Elements.h"
 #include "model/Graph.h"
+#include "symbols/Draw.h"
 
 namespace cavora {
 
@@ -33,8 +36,26 @@ inline constexpr int kOrientConverter = 0x10;    // mirrored
 int LayoutRows(int count);
 int LayoutDepth(int count);
 
+// The drawing's coordinates are 32-bit integers; a pin lies at most a signed byte of grid
+// units from its component.
+inline constexpr int32_t kMinCoordinate = std::numeric_limits<int32_t>::min();
+inline constexpr int32_t kMaxCoordinate = std::numeric_limits<int32_t>::max();
+inline constexpr int kPinReach = 128 * kPadUnit;
+
+// The origins a network of these counts can be drawn from, both ends included: every
+// component, and every pin it may have, then lies inside the drawing's coordinates.
+struct TOriginRange {
+    TPoint low;
+    TPoint high;
+
+    bool Holds(TPoint origin) const;
+    bool operator==(const TOriginRange&) const = default;
+};
+TOriginRange FibreOriginRange(const TDesignCounts& counts, bool withSource);
+
 // Places the network with AddComponent and AddCable, the cables of length 0, the origin being
-// where the riser distribution starts (world units). Records no undo snapshot.
+// where the riser distribution starts (world units). Records no undo snapshot. Throws
+// std::invalid_argument for a table that does not fit the counts or an origin out of range.
 void LayOutFibreNetwork(graph& g, TArticlePinCache& pinCache, const TFibreLayoutPlan& plan,
                         TPoint origin);
 

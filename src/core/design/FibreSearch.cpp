@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <unordered_map>
-
-#include "design/FibreTables.h"
 
 namespace cavora {
 
@@ -31,17 +30,18 @@ TSolutionTable TSolutionTable::FirstTaps(const TDesignCounts& counts)
     return table;
 }
 
-std::vector<double> CascadeLevels(double input, const std::vector<int>& taps)
+std::vector<double> CascadeLevels(double input, const std::vector<int>& taps,
+                                  const TOpticalGains& gains)
 {
     std::vector<double> levels;
-    double through = 0;
+    double through = input;
     for (const int t : taps) {
-        const TTapKind& kind = kTapKinds.at(static_cast<size_t>(t));
-        levels.push_back(input + (through + kind.tap));
-        through += kind.through;
+        const size_t kind = static_cast<size_t>(t);
+        levels.push_back(through + gains.tap.at(kind));
+        through += gains.through.at(kind);
     }
     // The last position hangs on the last tap's through output.
-    levels.push_back(input + through);
+    levels.push_back(through);
     return levels;
 }
 
@@ -58,21 +58,23 @@ struct TTransition {
 
 // Trying the 4^(n-1) choices in odometer order would take hours for 16 positions. Instead the
 // states reachable with every position so far passing are built forward, layer by layer. A
-// state is the through level left, relative to the input: a sum of single-precision losses,
-// exact in a double whatever the order of the taps, so choices that reach the same state have
-// the same future and merge (no more than 816 states a layer, the ways of taking 15 taps of
-// four kinds). The accepting end states are then walked back: the odometer's first choice has
-// the smallest last tap, then the smallest tap before it, and so on, so at each layer going
-// back the smallest tap that still leads from a reachable state into the accepted set is the
-// one the odometer would have met first.
+// state is the through level left, computed as the light goes (the input plus each through
+// gain in turn), so choices that reach the same level have the same future and merge. There
+// are 816 ways of taking 15 taps of four kinds; as the order of the additions can change the
+// last bits, each is reached at a few neighbouring levels, which keeps a layer to a few
+// thousand states (about 1700 from the dialog's levels). The accepting end states are then
+// walked back: the odometer's first choice has the smallest last tap, then the smallest tap
+// before it, and so on, so at each layer going back the smallest tap that still leads from a
+// reachable state into the accepted set is the one the odometer would have met first.
 std::optional<std::vector<int>> FirstCascadeChoice(double input, int positions,
-                                                   const TLevelTest& passes)
+                                                   const TLevelTest& passes,
+                                                   const TOpticalGains& gains)
 {
     if (positions < 2) return std::vector<int>{};
     const int taps = positions - 1;
     std::vector<std::vector<double>> layers(static_cast<size_t>(taps + 1));
     std::vector<std::vector<TTransition>> transitions(static_cast<size_t>(taps + 1));
-    layers[0].push_back(0.0);
+    layers[0].push_back(input);
     for (int j = 0; j < taps; ++j) {
         const auto& here = layers[static_cast<size_t>(j)];
         auto& next = layers[static_cast<size_t>(j + 1)];
@@ -81,9 +83,8 @@ std::optional<std::vector<int>> FirstCascadeChoice(double input, int positions,
         for (int s = 0; s < static_cast<int>(here.size()); ++s) {
             const double through = here[static_cast<size_t>(s)];
             for (int t = 0; t < kTapKindCount; ++t) {
-                const TTapKind& kind = kTapKinds[static_cast<size_t>(t)];
-                if (!passes(input + (through + kind.tap))) continue;
-                const double reached = through + kind.through;
+                if (!passes(through + gains.tap[static_cast<size_t>(t)])) continue;
+                const double reached = through + gains.through[static_cast<size_t>(t)];
                 auto [it, added] = index.emplace(reached, static_cast<int>(next.size()));
                 if (added) next.push_back(reached);
                 moves.push_back({s, t, it->second});
@@ -96,7 +97,7 @@ std::optional<std::vector<int>> FirstCascadeChoice(double input, int positions,
     std::vector<char> wanted(ends.size(), 0);
     bool any = false;
     for (size_t s = 0; s < ends.size(); ++s) {
-        if (passes(input + ends[s])) {
+        if (passes(ends[s])) {
             wanted[s] = 1;
             any = true;
         }
@@ -125,13 +126,12 @@ std::optional<std::vector<int>> FirstCascadeChoice(double input, int positions,
     return choice;
 }
 
-std::vector<double> DimensionLevels(int count, double input, const std::vector<int>& taps)
+std::vector<double> DimensionLevels(int count, double input, const std::vector<int>& taps,
+                                    const TOpticalGains& gains)
 {
     if (std::abs(count) == 1) return {input};
-    if (count <= -2) return CascadeLevels(input, taps);
-    std::vector<double> levels = LeafOffsets(*BestTree(count));
-    for (double& l : levels) l += input;
-    return levels;
+    if (count <= -2) return CascadeLevels(input, taps, gains);
+    return LeafLevels(*BestTree(count), input, gains);
 }
 
 namespace {
@@ -141,13 +141,15 @@ struct TSearchStopped {};
 
 class TSearch {
 public:
-    TSearch(const TDesignCounts& counts, const TDesignProgress& progress)
+    TSearch(const TDesignCounts& counts, const TOpticalGains& gains,
+            const TDesignProgress& progress)
         : counts_(counts),
+          gains_(gains),
           progress_(progress),
           progressMaximum_(std::abs(counts.floors) * 100),
-          riserOffsets_(TreeOffsets(counts.risers)),
-          floorOffsets_(TreeOffsets(counts.floors)),
-          unitOffsets_(TreeOffsets(counts.units))
+          riserTree_(TreeOf(counts.risers)),
+          floorTree_(TreeOf(counts.floors)),
+          unitTree_(TreeOf(counts.units))
     {
     }
 
@@ -155,9 +157,9 @@ public:
     {
         TSearchResult result;
         result.table = TSolutionTable::FirstTaps(counts_);
-        const std::vector<double> risers = Spread(counts_.risers, riserOffsets_, source);
+        const std::vector<double> risers = Spread(riserTree_.get(), source);
         for (size_t r = 0; r < risers.size(); ++r) {
-            const auto floorTaps = Choose(counts_.floors, floorOffsets_, risers[r],
+            const auto floorTaps = Choose(counts_.floors, floorTree_.get(), risers[r],
                                           [this](double l) { return UnitsServed(l); });
             if (!floorTaps) {
                 result.outcome = TSearchOutcome::NotFound;
@@ -166,9 +168,9 @@ public:
             TRiserTaps& riser = result.table.risers[r];
             riser.floorTaps = *floorTaps;
             const std::vector<double> floors =
-                Levels(counts_.floors, floorOffsets_, risers[r], *floorTaps);
+                Levels(counts_.floors, floorTree_.get(), risers[r], *floorTaps);
             for (size_t f = 0; f < floors.size(); ++f) {
-                riser.unitTaps[f] = *Choose(counts_.units, unitOffsets_, floors[f],
+                riser.unitTaps[f] = *Choose(counts_.units, unitTree_.get(), floors[f],
                                             [this](double l) { return Window(l); });
             }
         }
@@ -177,34 +179,32 @@ public:
     }
 
 private:
-    static std::vector<double> TreeOffsets(int count)
+    // The splitter tree of a dimension; none without one.
+    static std::unique_ptr<TSplitterTree> TreeOf(int count)
     {
-        return count >= 2 ? LeafOffsets(*BestTree(count)) : std::vector<double>{};
+        return count >= 2 ? BestTree(count) : nullptr;
     }
 
     // The levels a tree hands on, or the input alone without distribution.
-    static std::vector<double> Spread(int count, const std::vector<double>& offsets,
-                                      double input)
+    std::vector<double> Spread(const TSplitterTree* tree, double input) const
     {
-        if (count < 2) return {input};
-        std::vector<double> levels = offsets;
-        for (double& l : levels) l += input;
-        return levels;
+        if (!tree) return {input};
+        return LeafLevels(*tree, input, gains_);
     }
 
-    static std::vector<double> Levels(int count, const std::vector<double>& offsets,
-                                      double input, const std::vector<int>& taps)
+    std::vector<double> Levels(int count, const TSplitterTree* tree, double input,
+                               const std::vector<int>& taps) const
     {
-        return count <= -2 ? CascadeLevels(input, taps) : Spread(count, offsets, input);
+        return count <= -2 ? CascadeLevels(input, taps, gains_) : Spread(tree, input);
     }
 
     // The taps of the dimension's cascade (none for a tree or no distribution) when every
     // level it hands on passes the next dimension; nothing when the dimension fails.
-    std::optional<std::vector<int>> Choose(int count, const std::vector<double>& offsets,
-                                           double input, const TLevelTest& next)
+    std::optional<std::vector<int>> Choose(int count, const TSplitterTree* tree, double input,
+                                           const TLevelTest& next)
     {
-        if (count <= -2) return FirstCascadeChoice(input, -count, next);
-        for (const double l : Spread(count, offsets, input)) {
+        if (count <= -2) return FirstCascadeChoice(input, -count, next, gains_);
+        for (const double l : Spread(tree, input)) {
             if (!next(l)) return std::nullopt;
         }
         return std::vector<int>{};
@@ -223,7 +223,7 @@ private:
         Step();
         auto it = unitsServed_.find(level);
         if (it != unitsServed_.end()) return it->second;
-        const bool served = Choose(counts_.units, unitOffsets_, level,
+        const bool served = Choose(counts_.units, unitTree_.get(), level,
                                    [this](double l) { return Window(l); })
                                 .has_value();
         unitsServed_.emplace(level, served);
@@ -238,23 +238,24 @@ private:
     }
 
     const TDesignCounts& counts_;
+    const TOpticalGains& gains_;
     const TDesignProgress& progress_;
     int progressMaximum_;
     int position_ = 0;
-    std::vector<double> riserOffsets_;
-    std::vector<double> floorOffsets_;
-    std::vector<double> unitOffsets_;
+    std::unique_ptr<TSplitterTree> riserTree_;
+    std::unique_ptr<TSplitterTree> floorTree_;
+    std::unique_ptr<TSplitterTree> unitTree_;
     std::unordered_map<double, bool> unitsServed_;
 };
 
 }  // namespace
 
 TSearchResult SearchFibreDesign(const TDesignCounts& counts, double sourceLevel,
-                                const TDesignProgress& progress)
+                                const TOpticalGains& gains, const TDesignProgress& progress)
 {
     if (!ValidDesignCounts(counts)) return {};
     try {
-        return TSearch(counts, progress).Run(sourceLevel);
+        return TSearch(counts, gains, progress).Run(sourceLevel);
     } catch (const TSearchStopped&) {
         TSearchResult stopped;
         stopped.outcome = TSearchOutcome::Stopped;

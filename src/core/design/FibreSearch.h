@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "design/FibreTables.h"
+
 namespace cavora {
 
 // Counts of risers, floors and units: 1 to 16 each in size; floors and units are signed,
@@ -57,8 +59,9 @@ struct TSearchResult {
     TSolutionTable table;  // meaningful when found
 };
 
-// The whole search from the source level.
+// The whole search from the source level, with the library's gains of the built-in articles.
 TSearchResult SearchFibreDesign(const TDesignCounts& counts, double sourceLevel,
+                                const TOpticalGains& gains,
                                 const TDesignProgress& progress = {});
 
 // ---- Parts of the search, for the layout and the tests -----------------------------------
@@ -67,17 +70,21 @@ using TLevelTest = std::function<bool(double level)>;
 
 // The levels at the positions of a cascade fed at `input` with these taps (one fewer than the
 // positions): position j gets the level of tap j's output, the last the through level left
-// after the last tap, which is what feeds it.
-std::vector<double> CascadeLevels(double input, const std::vector<int>& taps);
+// after the last tap, which is what feeds it. The through gains are added tap after tap, as
+// the light goes.
+std::vector<double> CascadeLevels(double input, const std::vector<int>& taps,
+                                  const TOpticalGains& gains);
 
 // The first choice of taps in odometer order (the first tap changing fastest) for which every
 // position of the cascade passes the test; nothing when none does. Finds the same choice as
 // trying them all in that order, without trying them all.
 std::optional<std::vector<int>> FirstCascadeChoice(double input, int positions,
-                                                   const TLevelTest& passes);
+                                                   const TLevelTest& passes,
+                                                   const TOpticalGains& gains);
 
 // The levels a dimension of `count` hands on from `input`: the input alone without
 // distribution, the tree's leaves, or the cascade's positions for these taps.
-std::vector<double> DimensionLevels(int count, double input, const std::vector<int>& taps);
+std::vector<double> DimensionLevels(int count, double input, const std::vector<int>& taps,
+                                    const TOpticalGains& gains);
 
 }  // namespace cavora

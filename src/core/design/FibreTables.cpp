@@ -17,10 +17,11 @@ const TSplitterKind& SplitterKind(int outputs)
     return kSplitterKinds[static_cast<size_t>(outputs - kMinSplitterOutputs)];
 }
 
-TLoss SplitterLoss(int outputs, bool choosing)
+double TOpticalGains::SplitterGain(int outputs, int output) const
 {
-    if (choosing && outputs == kMaxSplitterOutputs) return kFourWayChoosingLoss;
-    return SplitterKind(outputs).loss;
+    SplitterKind(outputs);  // the size is one of the table's
+    return splitter[static_cast<size_t>(outputs - kMinSplitterOutputs)].at(
+        static_cast<size_t>(output));
 }
 
 int TSplitterTree::LeafCount() const
@@ -36,7 +37,7 @@ std::unique_ptr<TSplitterTree> BestTree(int outputs)
     if (outputs <= kMaxSplitterOutputs) {
         auto tree = std::make_unique<TSplitterTree>();
         tree->outputs = outputs;
-        tree->value = SplitterLoss(outputs, true);
+        tree->value = SplitterKind(outputs).choosingLoss;
         tree->children.resize(static_cast<size_t>(outputs));
         return tree;
     }
@@ -56,7 +57,7 @@ std::unique_ptr<TSplitterTree> BestTree(int outputs)
             }
             candidate->children.push_back(std::move(child));
         }
-        candidate->value = SplitterLoss(size, true) + lowest;
+        candidate->value = SplitterKind(size).choosingLoss + lowest;
         if (!best || candidate->value > best->value) best = std::move(candidate);
     }
     return best;
@@ -64,22 +65,33 @@ std::unique_ptr<TSplitterTree> BestTree(int outputs)
 
 namespace {
 
-void CollectOffsets(const TSplitterTree& tree, double above, std::vector<double>& out)
+void CollectLevels(const TSplitterTree& tree, double input, const TOpticalGains& gains,
+                   std::vector<double>& out)
 {
-    const double here = above + SplitterLoss(tree.outputs, false);
-    for (const auto& child : tree.children) {
-        if (child) CollectOffsets(*child, here, out);
-        else out.push_back(here);
+    for (int i = 0; i < static_cast<int>(tree.children.size()); ++i) {
+        const double level = input + gains.SplitterGain(tree.outputs, i);
+        if (const TSplitterTree* child = tree.children[static_cast<size_t>(i)].get())
+            CollectLevels(*child, level, gains, out);
+        else
+            out.push_back(level);
     }
 }
 
 }  // namespace
 
-std::vector<double> LeafOffsets(const TSplitterTree& tree)
+std::vector<double> LeafLevels(const TSplitterTree& tree, double input,
+                               const TOpticalGains& gains)
 {
     std::vector<double> out;
-    CollectOffsets(tree, 0, out);
+    CollectLevels(tree, input, gains, out);
     return out;
+}
+
+bool TreeUses(const TSplitterTree& tree, int outputs)
+{
+    if (tree.outputs == outputs) return true;
+    return std::any_of(tree.children.begin(), tree.children.end(),
+                       [outputs](const auto& child) { return child && TreeUses(*child, outputs); });
 }
 
 }  // namespace cavora

@@ -335,7 +335,7 @@ void TEditor::Design()
         const TDesignResult result =
             RunFibreDesign(Graph(), shared_.pinCache, *input, PressPoint(), host_.DesignContext());
         if (result.outcome == TDesignOutcome::Refused)
-            host_.Message(DesignErrorMessage(result.error));
+            host_.Message(DesignErrorMessage(result.refusal));
         // The design adds nodes and cables without an undo snapshot; the next command that
         // records one takes them in.
         GraphReplaced();

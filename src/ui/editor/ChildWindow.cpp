@@ -510,6 +510,9 @@ TDesignContext TFChild::DesignContext()
     TDesignContext context;
     TLibrary& library = main_.Library();
     context.rows = [&library] { return library.DesignCandidates(); };
+    context.pinCount = [&library](int id) { return library.PinCount(id); };
+    context.idsSource = main_.Settings().idsSource;
+    context.idsConverter = main_.Settings().idsConverter;
     context.idsCable = main_.Settings().idsCable;
     QProgressBar* bar = main_.ProgressBar();
     context.progress = [bar, steps = 0](int position, int maximum) mutable {
