@@ -157,6 +157,27 @@ TEST(XmlPullParser, AttributesQuotingReferencesAndBlanks)
     EXPECT_FALSE(p.Scan());
 }
 
+// References resolve wherever they stand among bare '&' and far or near ';', and a ';' too far
+// from its '&' ends no reference.
+TEST(ResolveReferences, AmongBareAmpersands)
+{
+    const std::string flood(5000, '&');
+    const struct {
+        std::string text;
+        std::string want;
+    } cases[] = {
+        {flood + "&lt;" + flood, flood + "<" + flood},
+        {flood + "&#233;&&amp;" + flood + ";", flood + "\xC3\xA9&&" + flood + ";"},
+        {"&a&lt;", "&a<"},                        // the first ';' ends the bogus one and the next
+        {"&lt" + std::string(20, 'x') + ";&gt;", "&lt" + std::string(20, 'x') + ";>"},
+        {"&#0000000065;", "A"},                   // the longest a reference may be
+        {"&#00000000065;", "&#00000000065;"},     // one character longer
+        {"&;&#;&#x;&#xD800;&#1114112;&amp", "&;&#;&#x;&#xD800;&#1114112;&amp"},
+        {flood, flood},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ResolveReferences(c.text), c.want) << c.text.substr(0, 40);
+}
+
 TEST(XmlPullParser, LenientWithBrokenInput)
 {
     // A stray '<' in text is content; an unterminated tag ends the scan; garbage never throws.
