@@ -11,6 +11,7 @@
 #include "library/Library.h"
 #include "TestFiles.h"
 #include "library/LibraryBuilder.h"
+#include "library/LibraryCheck.h"
 #include "library/LibrarySchema.h"
 
 using namespace cavora;
