@@ -48,6 +48,15 @@ sqlite3 "$work/wrongtype.idb" "UPDATE taBands SET F2 = 'molto' WHERE ID = 3" \
 grep -q "^taBands.F2: 1 riga con un testo invece di un numero (ID 3)$" "$work/wrongtype.out" \
     || fail "wrong type not told: $(cat "$work/wrongtype.out")"
 
+# A field the program only shows may hold a text where the builder writes a number: the
+# library is clean all the same.
+cp "$work/Data/library.idb" "$work/textbw.idb"
+sqlite3 "$work/textbw.idb" "ALTER TABLE tfModulations DROP COLUMN BW;
+    ALTER TABLE tfModulations ADD COLUMN BW TEXT; UPDATE tfModulations SET BW = '8'" \
+    || fail "sqlite3 cannot change the copy"
+"$cli" library check "$work/textbw.idb" > "$work/textbw.out" 2>&1
+[ $? -eq 0 ] || fail "a text in BW is no problem: $(cat "$work/textbw.out")"
+
 # Unreadable files exit 2.
 echo "non sono una libreria" > "$work/text.idb"
 "$cli" library check "$work/text.idb" 2> /dev/null; [ $? -eq 2 ] || fail "text file must exit 2"

@@ -140,11 +140,18 @@ private:
         auto allow = [&](const char* type) {
             allowed += (allowed.empty() ? "'" : ", '") + std::string(type) + "'";
         };
-        switch (column.type) {
-        case TLibraryType::Integer: allow("integer"); break;
-        case TLibraryType::Real: allow("integer"); allow("real"); break;
-        case TLibraryType::Text: allow("text"); break;
-        case TLibraryType::Bytes: allow("blob"); allow("text"); break;
+        // What the program only shows may be whatever it can show.
+        if (column.use == TLibraryUse::Shows) {
+            allow("integer");
+            allow("real");
+            allow("text");
+        } else {
+            switch (column.type) {
+            case TLibraryType::Integer: allow("integer"); break;
+            case TLibraryType::Real: allow("integer"); allow("real"); break;
+            case TLibraryType::Text: allow("text"); break;
+            case TLibraryType::Bytes: allow("blob"); allow("text"); break;
+            }
         }
         if (column.nullable) allow("null");
         // The names are our own constants, never outside input.
@@ -158,7 +165,7 @@ private:
                   std::string line = std::string(column.table) + "." + column.name + ": " +
                                      std::to_string(rows) + (rows == 1 ? " riga" : " righe") +
                                      " con " + Found(s.Text(0)) + " invece di " +
-                                     Expected(column.type);
+                                     Expected(column);
                   if (*label && !s.IsNull(2))
                       line += std::string(rows == 1 ? " (" : " (la prima: ") + label + " " +
                               Text(s, 2) + ")";
@@ -183,9 +190,10 @@ private:
         return "nessun valore (Null)";
     }
 
-    static std::string Expected(TLibraryType type)
+    static std::string Expected(const TLibraryColumn& column)
     {
-        switch (type) {
+        if (column.use == TLibraryUse::Shows) return "un testo o un numero";
+        switch (column.type) {
         case TLibraryType::Integer: return "un numero intero";
         case TLibraryType::Real: return "un numero";
         case TLibraryType::Text: return "un testo";

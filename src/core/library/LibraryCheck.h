@@ -13,7 +13,8 @@ struct TLibraryCheck {
 
 // Verifies a library file so that a file without problems is one the program opens and
 // analyses: the file's own integrity, every table and field the program reads
-// (kLibraryColumns) with values of the type it reads them as, every statement the program
+// (kLibraryColumns) with values of the type it reads them as (a text or a number in a field
+// it only shows), every statement the program
 // prepares, the version row, unique keys, every band with its article, every value with its
 // band, pins R and C within 1..N, an attenuation row (C = 2, R = 1) for every cable, parents
 // of the article and emitter trees, emitters' channels and modulations.
