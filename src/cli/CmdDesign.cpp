@@ -22,7 +22,7 @@ constexpr const char* kUsage =
     "uso: cavora-cli design --risers M --floors L --units U [--level S | --source ID] "
     "[--converter ID] [--at X,Y] [--draw-anyway] [--library DB] -o OUT.kvx\n";
 // Nothing drawn: no solution without --draw-anyway, or settings the design cannot use.
-constexpr int kExitNotDrawn = 1;
+constexpr int kExitNotDrawn = kExitNegative;
 
 int Usage(const std::string& why)
 {

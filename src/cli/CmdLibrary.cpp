@@ -63,7 +63,7 @@ int Check(const std::vector<std::string>& args)
     for (const auto& p : check.problems) std::cout << p << "\n";
     if (!check.problems.empty()) {
         std::cerr << check.problems.size() << " problemi trovati\n";
-        return 1;
+        return kExitNegative;
     }
     return kExitOk;
 }

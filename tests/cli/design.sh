@@ -60,7 +60,7 @@ for setting in "IDsCable=820" "IDsConverter="; do
   [ ! -e "$work/bad.kvx" ] || fail "$key: written"
 done
 
-# Usage: counts out of range, all three at 1, both a level and a source, a level out of range.
+# Usage, exit 2: counts out of range, all three at 1, both a level and a source, a level out of range.
 for args in "--risers 0 --floors 2 --units 2" "--risers 2 --floors 17 --units 2" \
             "--risers 1 --floors -1 --units 1" "--risers 2 --floors 2 --units 2 --level 1 --source 780" \
             "--risers 2 --floors 2 --units 2 --level 7,5" "--risers 2 --floors 2 --units 2"; do
@@ -69,6 +69,6 @@ for args in "--risers 0 --floors 2 --units 2" "--risers 2 --floors 17 --units 2"
   "$cli" design $args --library "$lib" > /dev/null 2>&1
   status=$?
   set -e
-  [ "$status" -eq 1 ] || fail "exit $status for $args"
+  [ "$status" -eq 2 ] || fail "exit $status for $args"
 done
 echo ok

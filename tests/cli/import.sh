@@ -53,7 +53,7 @@ grep -q '^file letto solo in parte: 1 riga o campo ' "$work/tabs.err" \
 grep -q '"name": "1 / E5"' "$work/tabs.json" && grep -q '"name": "2 / 21"' "$work/tabs.json" \
   || fail "long line: $(cat "$work/tabs.json")"
 
-# Unreadable (missing, a folder) exits 2; bad usage 1.
+# Unreadable (missing, a folder) and bad usage exit 2.
 for args in "$work/manca.txt" "$work" "$fixtures/import/measures.txt --library $work/manca.idb"; do
   set +e
   # shellcheck disable=SC2086
@@ -68,5 +68,5 @@ status=$?
 "$cli" import "$fixtures/import/measures.txt" --rule 1 > /dev/null 2>&1
 status2=$?
 set -e
-[ "$status" -eq 1 ] && [ "$status2" -eq 1 ] || fail "usage exits $status $status2"
+[ "$status" -eq 2 ] && [ "$status2" -eq 2 ] || fail "usage exits $status $status2"
 echo ok

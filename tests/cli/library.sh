@@ -16,9 +16,9 @@ cp -R "$fixtures/library" "$work/broken"
 printf '50\t999\t47\t862\n' >> "$work/broken/taBands.tsv"
 grep -v '^14	1	2	' "$fixtures/library/taValues.tsv" > "$work/broken/taValues.tsv"
 
-# Refused by default, and nothing is left behind.
+# Refused by default (nothing could be made of it), and nothing is left behind.
 "$cli" library build "$work/broken" -o "$work/broken.idb" > "$work/refused.out" 2>&1
-[ $? -eq 1 ] || fail "a broken source must not build by default"
+[ $? -eq 2 ] || fail "a broken source must not build by default"
 [ ! -e "$work/broken.idb" ] || fail "a refused build left a file"
 grep -q "Banda 50" "$work/refused.out" || fail "refusal does not name the band: $(cat "$work/refused.out")"
 
@@ -63,6 +63,6 @@ echo "non sono una libreria" > "$work/text.idb"
 "$cli" library check "$work/missing.idb" 2> /dev/null; [ $? -eq 2 ] || fail "missing file must exit 2"
 [ ! -e "$work/missing.idb" ] || fail "check created the missing file"
 
-# Usage errors.
-"$cli" library build "$fixtures/library" 2> /dev/null; [ $? -eq 1 ] || fail "build without -o"
+# Usage errors exit 2.
+"$cli" library build "$fixtures/library" 2> /dev/null; [ $? -eq 2 ] || fail "build without -o"
 echo "ok"

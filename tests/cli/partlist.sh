@@ -84,7 +84,7 @@ grep -qx "???${tab}${tab}${tab}1,00${tab}${tab}${tab}0,00" "$work/out.tsv" || fa
 tail -1 "$work/out.txt" | grep -q 'prezzi di listino IVA esclusa *107,63$' || fail "plain footer: $(tail -1 "$work/out.txt")"
 grep -q '^CX 5 *CX0005 *Cavo coassiale 5 mm *30,50 *0,4500 *13,73$' "$work/out.txt" || fail "plain row"
 
-# Wrong use: exit 1; unreadable document or library: exit 2; a malformed value: exit 3.
+# Wrong use, unreadable document or library: exit 2; a malformed value: exit 3.
 check() {
   want=$1; shift
   set +e
@@ -93,9 +93,9 @@ check() {
   set -e
   [ "$status" -eq "$want" ] || fail "exit $status, not $want, for: $*"
 }
-check 1
-check 1 "$doc" --tsv --json --library "$lib"
-check 1 "$doc" --csv --library "$lib"
+check 2
+check 2 "$doc" --tsv --json --library "$lib"
+check 2 "$doc" --csv --library "$lib"
 check 2 "$work/manca.kvx" --library "$lib"
 check 2 "$doc" --library "$work/manca.idb"
 printf "<node type='1' q='1.5' id='13'/>\r\n" > "$work/bad.kvx"

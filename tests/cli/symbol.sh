@@ -30,11 +30,11 @@ cmp "$WORK/expected.txt" "$WORK/out.txt" || fail "decompile"
 got=$("$CLI" symbol compile <"$WORK/out.txt")
 [ "$got" = "01000000000504020109000003030d01004100" ] || fail "ricompilazione: $got"
 
-# bad input: a clear message, exit 1, nothing on standard output
+# bad input: a clear message, exit 2, nothing on standard output
 check_bad() {
     status=0
     printf "%s" "$1" | "$CLI" symbol decompile >"$WORK/bad.out" 2>"$WORK/bad.err" || status=$?
-    [ "$status" -eq 1 ] || fail "decompile '$1': uscita $status"
+    [ "$status" -eq 2 ] || fail "decompile '$1': uscita $status"
     [ ! -s "$WORK/bad.out" ] || fail "decompile '$1': uscita non vuota"
     grep -q "$2" "$WORK/bad.err" || fail "decompile '$1': messaggio '$(cat "$WORK/bad.err")'"
 }
@@ -81,5 +81,5 @@ done
 
 status=0
 "$CLI" symbol </dev/null >/dev/null 2>&1 || status=$?
-[ "$status" -eq 1 ] || fail "symbol senza argomenti: uscita $status"
+[ "$status" -eq 2 ] || fail "symbol senza argomenti: uscita $status"
 exit 0
