@@ -120,7 +120,7 @@ private Q_SLOTS:
                  QString::fromStdString(lines[0].modulation));
         QVERIFY(!page_->Value("Rapporto S/N (dB):")->isVisible());
 
-        main_->grab().save(QDir::tempPath() + QStringLiteral("/cavora-analysis-page.png"));
+        main_->grab().save(dir_.filePath(QStringLiteral("analysis-page.png")));
     }
 
     // The same pin twice: one filling. Another pin of the component: a new one.

@@ -352,7 +352,7 @@ private Q_SLOTS:
         QCOMPARE(lookup.Text(), QStringLiteral("Cavi"));
         QCOMPARE(lookup.ID(), 3);
         tree->expand(lookup.Model()->IndexOf(lookup.FindObject(2)));
-        tree->window()->grab().save(QStringLiteral("/tmp/cavora-treelookup-open.png"));
+        tree->window()->grab().save(dir_.filePath(QStringLiteral("treelookup-open.png")));
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QVERIFY(!lookup.DroppedDown());
 
@@ -362,7 +362,7 @@ private Q_SLOTS:
         lookup.SetDataField(binding);
         lookup.SetID(10);
         QCOMPARE(lookup.ID(), 3);
-        lookup.grab().save(QStringLiteral("/tmp/cavora-treelookup.png"));
+        lookup.grab().save(dir_.filePath(QStringLiteral("treelookup.png")));
     }
 
     // ---- Run-time dialog ---------------------------------------------------------------------

@@ -87,8 +87,8 @@ private Q_SLOTS:
             d.show();
             QVERIFY(QTest::qWaitForWindowExposed(&d));
             QVERIFY2(NothingCutOff(d), qPrintable(d.windowTitle()));
-            d.grab().save(QStringLiteral("/tmp/cavora-dialog-%1.png")
-                              .arg(d.windowTitle().remove('.').replace(' ', '-').toLower()));
+            d.grab().save(dir_.filePath(QStringLiteral("dialog-%1.png").arg(
+                d.windowTitle().remove('.').replace(' ', '-').toLower())));
             // The answer: what the user types, then the button pressed.
             if (fill_) fill_(d);
             QPushButton* press = Button(d, pressOk_ ? QStringLiteral("Ok") : QStringLiteral("Annulla"));

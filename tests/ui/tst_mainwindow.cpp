@@ -605,7 +605,7 @@ private Q_SLOTS:
         w.Action("aAnalysis")->trigger();
         const QImage image = w.grab().toImage();
         QVERIFY(!image.isNull());
-        image.save(QDir::tempPath() + QStringLiteral("/cavora-mainwindow.png"));
+        image.save(Shot(QStringLiteral("cavora-mainwindow.png")));
         // With the analysis page showing, the source pin is painted by its mark (out of
         // limits here: red); with the library page every pin is grey.
         const QRect area(d->mapTo(&w, QPoint(0, 0)) * image.devicePixelRatio(),
@@ -906,7 +906,12 @@ private:
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
         });
     }
-    static QString Shot(const QString& name) { return QDir::tempPath() + QStringLiteral("/") + name; }
+    // Pictures of what the user sees, in a folder of this test run that goes with it.
+    static QString Shot(const QString& name)
+    {
+        static const QTemporaryDir folder;
+        return folder.filePath(name);
+    }
     static QStringList ButtonTexts(const QList<QAbstractButton*>& buttons)
     {
         QStringList texts;

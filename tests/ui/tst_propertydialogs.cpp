@@ -57,7 +57,12 @@ constexpr int kMissing = 999;
 using TPropertiesHandler = std::function<bool(TFProperties&)>;
 using TReplaceHandler = std::function<bool(TFReplace&)>;
 
-QString Shot(const QString& name) { return QDir::tempPath() + QStringLiteral("/") + name; }
+// Pictures of what the user sees, in a folder of this test run that goes with it.
+QString Shot(const QString& name)
+{
+    static const QTemporaryDir folder;
+    return folder.filePath(name);
+}
 
 // Shows the dialog as the user would see it and keeps a picture of it.
 void Screenshot(QDialog& d, const QString& name)

@@ -356,6 +356,7 @@ private Q_SLOTS:
         QCOMPARE(d.UserGroups().Rows().size(), size_t(3));
     }
 
+    // Both pages and the command menu render; the pictures go into the test's own folder.
     void screenshot()
     {
         TFSignals d(nullptr, library_, settings_, true, UserGroupsPath());
@@ -366,13 +367,13 @@ private Q_SLOTS:
         d.Tree()->expandAll();
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
-        QVERIFY(d.grab().save(QStringLiteral("/tmp/s2/signals-supplied.png")));
+        QVERIFY(d.grab().save(dir_.filePath(QStringLiteral("signals-supplied.png"))));
         d.SetPage(TFSignals::kPageUser);
         d.Tree()->expandAll();
-        QVERIFY(d.grab().save(QStringLiteral("/tmp/s2/signals-user.png")));
+        QVERIFY(d.grab().save(dir_.filePath(QStringLiteral("signals-user.png"))));
         QMenu* menu = d.CommandButton()->menu();
         menu->popup(d.CommandButton()->mapToGlobal(QPoint(0, d.CommandButton()->height())));
-        QVERIFY(menu->grab().save(QStringLiteral("/tmp/s2/signals-commands.png")));
+        QVERIFY(menu->grab().save(dir_.filePath(QStringLiteral("signals-commands.png"))));
         menu->hide();
     }
 

@@ -192,7 +192,7 @@ private Q_SLOTS:
         QCOMPARE(Cell(d, 0, kSourceFrequency), QStringLiteral("175,25"));
         QVERIFY(d.Proxy()->index(0, kSourceFrequency).flags() & Qt::ItemIsEditable);
 
-        d.grab().save(QDir::tempPath() + QStringLiteral("/cavora-source.png"));
+        d.grab().save(dir_.filePath(QStringLiteral("source.png")));
         d.OkButton()->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
         const std::vector<TXS> rows = d.Rows();
