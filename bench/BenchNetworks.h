@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "BenchFolder.h"
 #include "library/Library.h"
 #include "library/LibraryBuilder.h"
 #include "model/Graph.h"
@@ -18,12 +19,16 @@ constexpr int kAmplifier = 10;
 constexpr int kSplitter = 11;
 constexpr int kCoax = 100;
 
+// The library file the benchmarks open, built into the benchmark's folder.
+inline std::filesystem::path BenchLibraryFile() { return BenchFolder() / "library.idb"; }
+
 inline TLibrary& BenchLibrary()
 {
+    // The folder first: the open library is closed before the folder is removed.
+    const std::filesystem::path file = BenchLibraryFile();
     static TLibrary library;
     static bool ready = false;
     if (!ready) {
-        const auto file = std::filesystem::temp_directory_path() / "cavora-bench-library.idb";
         std::string error;
         if (!BuildLibrary(CAVORA_FIXTURES "/library", file.string(), error) ||
             !library.Open(file.string()))

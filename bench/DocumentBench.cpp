@@ -1,6 +1,8 @@
 // Reading, writing and analysing generated documents of 10,000 to 200,000 components, next
 // to a baseline that only reads the same file and splits it into lines: the reader should
-// stay a small constant factor above it and grow linearly with the document.
+// stay a small constant factor above it and grow linearly with the document. A customer text
+// full of '&' against one of plain letters shows that references read in linear time. Every
+// file goes into the benchmark's own temporary folder, removed at the end.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -8,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -33,8 +36,8 @@ const std::string& DocumentFile(int components)
     static std::map<int, std::string> files;
     auto it = files.find(components);
     if (it != files.end()) return it->second;
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("cavora-bench-" + std::to_string(components) + ".kvx");
+    const auto path =
+        bench::BenchFolder() / ("network-" + std::to_string(components) + ".kvx");
     auto g = bench::TreeNetwork(components, kDocumentChannels);
     WriteTextFile(path.string(), DocumentText(*g, "Cliente", "Rete generata"));
     return files.emplace(components, path.string()).first->second;
@@ -174,7 +177,7 @@ const std::string& LongAliasFile()
         auto g = bench::TreeNetwork(200, 2);
         for (TXS& row : g->NodeAt(1)->Element().pins[0].signals)
             row.alias = std::string(5 << 20, 'A');
-        const auto file = std::filesystem::temp_directory_path() / "cavora-bench-long-alias.kvx";
+        const auto file = bench::BenchFolder() / "long-alias.kvx";
         WriteTextFile(file.string(), DocumentText(*g, "", ""));
         return file.string();
     }();
@@ -186,9 +189,8 @@ const std::string& LongAliasFile()
 void BM_LongAliasPeakMemory(benchmark::State& state)
 {
     const std::string& path = LongAliasFile();
-    const std::string libraryFile =
-        (std::filesystem::temp_directory_path() / "cavora-bench-library.idb").string();
     bench::BenchLibrary();  // builds the file the children open
+    const std::string libraryFile = bench::BenchLibraryFile().string();
     double read = 0, analysed = 0;
     for (auto _ : state) {
         read = ChildPeakMiB(kPeakRead, path, libraryFile);
@@ -200,6 +202,66 @@ void BM_LongAliasPeakMemory(benchmark::State& state)
     state.counters["ratio"] = analysed / read;
 }
 
+// A document whose customer text is kCustomerBytes of plain letters, of bare '&', or of
+// references valid and not mixed with bare '&': references are resolved in time
+// proportional to the text, so the last two read within a small factor of the first.
+constexpr size_t kCustomerBytes = 1 << 20;
+enum TCustomerText { kPlainLetters, kBareAmpersands, kMixedReferences };
+
+std::string CustomerDocument(TCustomerText kind)
+{
+    static constexpr std::string_view kMixed[] = {"&amp;", "&",  "&lt;",  "&#233;", "&bogus;",
+                                                  "&#x20AC;", "&#;", "&&", "&#1114112;", "a"};
+    std::string customer;
+    switch (kind) {
+    case kPlainLetters: customer.assign(kCustomerBytes, 'a'); break;
+    case kBareAmpersands: customer.assign(kCustomerBytes, '&'); break;
+    case kMixedReferences:
+        for (size_t i = 0; customer.size() < kCustomerBytes; ++i)
+            customer += kMixed[i % std::size(kMixed)];
+        customer.resize(kCustomerBytes);
+        break;
+    }
+    // Written as it stands, unescaped: the reader meets every '&'.
+    graph g;
+    std::string text = DocumentText(g, "", "");
+    return text.insert(text.find("</customer>"), customer);
+}
+
+// Reads the document text as opening it does, the customer text kept.
+void ReadCustomerDocument(const std::string& text)
+{
+    std::string customer;
+    graph g(MakeGraphReader({{}, [&customer](const std::string& s) { customer = s; }, {}, {}}));
+    g.Read(text);
+    benchmark::DoNotOptimize(customer.data());
+}
+
+// Each iteration reads the plain document and the one of the kind asked; the time reported
+// is the latter's, and "ratio" is how many times the plain one's it took.
+void BM_CustomerReferences(benchmark::State& state)
+{
+    using TClock = std::chrono::steady_clock;
+    const std::string plain = CustomerDocument(kPlainLetters);
+    const std::string other = CustomerDocument(static_cast<TCustomerText>(state.range(0)));
+    std::chrono::duration<double> plainTime{}, otherTime{};
+    for (auto _ : state) {
+        const auto start = TClock::now();
+        ReadCustomerDocument(plain);
+        const auto middle = TClock::now();
+        ReadCustomerDocument(other);
+        const auto end = TClock::now();
+        plainTime += middle - start;
+        otherTime += end - middle;
+        state.SetIterationTime(std::chrono::duration<double>(end - middle).count());
+    }
+    state.SetLabel(state.range(0) == kBareAmpersands ? "bare '&'" : "mixed references");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(other.size()));
+    state.counters["plain_ms"] = 1000 * plainTime.count() / static_cast<double>(state.iterations());
+    state.counters["ratio"] = otherTime.count() / plainTime.count();
+}
+
 }  // namespace
 
 #define DOCUMENT_SIZES ->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)
@@ -208,6 +270,11 @@ BENCHMARK(BM_ReadDocument) DOCUMENT_SIZES;
 BENCHMARK(BM_WriteDocument) DOCUMENT_SIZES;
 BENCHMARK(BM_AnalyseDocument) DOCUMENT_SIZES;
 BENCHMARK(BM_LongAliasPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CustomerReferences)
+    ->Arg(kBareAmpersands)
+    ->Arg(kMixedReferences)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     if (argc == 5 && std::string_view(argv[1]) == kPeakChildFlag)

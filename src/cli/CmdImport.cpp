@@ -1,5 +1,7 @@
 // cavora-cli import FILE [--library DB] [--json]: the group a meter's channel list would add to
-// the user's groups. The user's groups themselves are not touched.
+// the user's groups. The user's groups themselves are not touched. A file holding lines or
+// fields longer than a meter writes is listed as far as it was read, told on standard error,
+// and exits with kExitReadProblems.
 #include <filesystem>
 #include <iostream>
 
@@ -82,7 +84,15 @@ int Import(const std::vector<std::string>& args)
     if (json) PrintJson(std::cout, import);
     else PrintPlain(std::cout, import);
     std::cout.flush();
-    return std::cout ? kExitOk : kExitUnreadable;
+    if (!std::cout) return kExitUnreadable;
+    // What was listed came from the part of the file that could be read.
+    if (import.problems > 0) {
+        std::cerr << "file letto solo in parte: " << import.problems
+                  << (import.problems == 1 ? " riga o campo" : " righe o campi")
+                  << " più lunghi di quelli di uno strumento\n";
+        return kExitReadProblems;
+    }
+    return kExitOk;
 }
 
 const TCliRegistrar kRegistrar(

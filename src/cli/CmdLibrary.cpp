@@ -4,6 +4,7 @@
 
 #include "Commands.h"
 #include "library/LibraryBuilder.h"
+#include "library/LibraryCheck.h"
 
 namespace cavora::cli {
 namespace {

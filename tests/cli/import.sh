@@ -34,7 +34,26 @@ grep -q 'Città / X99	canale sconosciuto' "$work/out.txt" || fail "plain unknown
 [ "$(cat "$work/none.json")" = '{"group": null, "emitters": []}' ] \
   || fail "no channels: $(cat "$work/none.json")"
 
-# Unreadable (missing, a folder) exits 2; bad usage too.
+# A line longer than any a meter writes is cut and told on standard error; the lines around
+# it are still listed, and the exit status says the file was read with problems.
+tab=$(printf '\t')
+{
+  printf 'POS\tTIPO\tFREQ\tCH\tLEV\tDCP\tCN\tBER\tMER\tVA1\tVA2\tpVBER\tNM\tCSI\r\n'
+  printf '1\tOFDM\t175.25\tE5\t0\t50\t30\t0\t0\t0\t0\t0\t0\t0\r\n'
+  head -c 100000 /dev/zero | tr '\0' "$tab"
+  printf '\r\n2\tOFDM\t471.25\t21\t0\t60\t35\t0\t0\t0\t0\t0\t0\t0\r\n'
+} > "$work/tabs.txt"
+set +e
+"$cli" import "$work/tabs.txt" --library "$lib" --json > "$work/tabs.json" 2> "$work/tabs.err"
+status=$?
+set -e
+[ "$status" -eq 4 ] || fail "long line: exit $status"
+grep -q '^file letto solo in parte: 1 riga o campo ' "$work/tabs.err" \
+  || fail "long line not told: $(cat "$work/tabs.err")"
+grep -q '"name": "1 / E5"' "$work/tabs.json" && grep -q '"name": "2 / 21"' "$work/tabs.json" \
+  || fail "long line: $(cat "$work/tabs.json")"
+
+# Unreadable (missing, a folder) and bad usage exit 2.
 for args in "$work/manca.txt" "$work" "$fixtures/import/measures.txt --library $work/manca.idb"; do
   set +e
   # shellcheck disable=SC2086

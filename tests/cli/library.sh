@@ -16,9 +16,9 @@ cp -R "$fixtures/library" "$work/broken"
 printf '50\t999\t47\t862\n' >> "$work/broken/taBands.tsv"
 grep -v '^14	1	2	' "$fixtures/library/taValues.tsv" > "$work/broken/taValues.tsv"
 
-# Refused by default, and nothing is left behind.
+# Refused by default (nothing could be made of it), and nothing is left behind.
 "$cli" library build "$work/broken" -o "$work/broken.idb" > "$work/refused.out" 2>&1
-[ $? -eq 1 ] || fail "a broken source must not build by default"
+[ $? -eq 2 ] || fail "a broken source must not build by default"
 [ ! -e "$work/broken.idb" ] || fail "a refused build left a file"
 grep -q "Banda 50" "$work/refused.out" || fail "refusal does not name the band: $(cat "$work/refused.out")"
 
@@ -48,12 +48,21 @@ sqlite3 "$work/wrongtype.idb" "UPDATE taBands SET F2 = 'molto' WHERE ID = 3" \
 grep -q "^taBands.F2: 1 riga con un testo invece di un numero (ID 3)$" "$work/wrongtype.out" \
     || fail "wrong type not told: $(cat "$work/wrongtype.out")"
 
+# A field the program only shows may hold a text where the builder writes a number: the
+# library is clean all the same.
+cp "$work/Data/library.idb" "$work/textbw.idb"
+sqlite3 "$work/textbw.idb" "ALTER TABLE tfModulations DROP COLUMN BW;
+    ALTER TABLE tfModulations ADD COLUMN BW TEXT; UPDATE tfModulations SET BW = '8'" \
+    || fail "sqlite3 cannot change the copy"
+"$cli" library check "$work/textbw.idb" > "$work/textbw.out" 2>&1
+[ $? -eq 0 ] || fail "a text in BW is no problem: $(cat "$work/textbw.out")"
+
 # Unreadable files exit 2.
 echo "non sono una libreria" > "$work/text.idb"
 "$cli" library check "$work/text.idb" 2> /dev/null; [ $? -eq 2 ] || fail "text file must exit 2"
 "$cli" library check "$work/missing.idb" 2> /dev/null; [ $? -eq 2 ] || fail "missing file must exit 2"
 [ ! -e "$work/missing.idb" ] || fail "check created the missing file"
 
-# Usage errors.
+# Usage errors exit 2.
 "$cli" library build "$fixtures/library" 2> /dev/null; [ $? -eq 2 ] || fail "build without -o"
 echo "ok"

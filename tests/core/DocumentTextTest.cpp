@@ -400,6 +400,7 @@ TEST(DocumentText, BoundsOfCablePointsAndSelectedVertices)
     EXPECT_EQ(e.pointCount, kMaxCablePoints);
     EXPECT_EQ(e.points[30], (TPoint{30, -30}));
     EXPECT_EQ(d.g.selectedVertices.size(), 30u);
+    EXPECT_EQ(d.g.ReadResult(), 1);  // the ten vertices lost
 
     // 80 such cables would select 2400 vertices: the list stops at 2047.
     std::string text = "<node id='12'/><node id='12'/>";
@@ -409,6 +410,45 @@ TEST(DocumentText, BoundsOfCablePointsAndSelectedVertices)
     EXPECT_EQ(many.g.EdgeCount(), 80);
     ASSERT_EQ(many.g.selectedVertices.size(), static_cast<size_t>(kMaxSelectedVertices));
     EXPECT_EQ(many.g.selectedVertices.back(), (TVertexRef{69, 7}));
+}
+
+// A cable keeps at most kMaxCablePoints points: a points list naming more, by its count or by
+// its length, is read up to that limit and counted once; the list is never held whole.
+TEST(DocumentText, APointsListBeyondWhatACableKeepsIsCutAndCounted)
+{
+    auto pairs = [](int from, int to) {
+        std::string out;
+        for (int i = from; i <= to; ++i) out += ";" + std::to_string(i) + ";" + std::to_string(-i);
+        return out;
+    };
+    const struct {
+        const char* what;
+        std::string points;
+        int pointCount;
+        TPoint first, last;  // the first and the last interior vertex kept
+        int problems;
+    } cases[] = {
+        {"a full cable", "30" + pairs(1, 30), kMaxCablePoints, {1, -1}, {30, -30}, 0},
+        {"items past the count", "1;5;-5;7;-7", 3, {5, -5}, {5, -5}, 0},
+        {"thousands of vertices", "3000" + pairs(1, 3000), kMaxCablePoints, {1, -1}, {30, -30}, 1},
+        {"a full list and more", "30" + pairs(1, 30) + ";0", kMaxCablePoints, {1, -1}, {30, -30},
+         1},
+        {"thousands of delimiters", "2;1;-1;2;-2" + std::string(5000, ';'), 4, {1, -1}, {2, -2},
+         1},
+        {"a count beyond the list", "1000;1;-1", kMaxCablePoints, {1, -1}, {0, 0}, 1},
+    };
+    for (const auto& c : cases) {
+        Doc d;
+        d.g.Read("<node id='12'/><node id='12'/><edge link='0;1' pad='1;2' points='" + c.points +
+                 "' length='1' id='56'/>");
+        ASSERT_EQ(d.g.EdgeCount(), 1) << c.what;
+        const TGDEdge& e = d.g.EdgeAt(1)->Element();
+        EXPECT_EQ(e.pointCount, c.pointCount) << c.what;
+        EXPECT_EQ(e.points[1], c.first) << c.what;
+        EXPECT_EQ(e.points[static_cast<size_t>(c.pointCount - 2)], c.last) << c.what;
+        EXPECT_EQ(d.g.ReadResult(), c.problems) << c.what;
+        EXPECT_EQ(d.g.selectedVertices.size(), static_cast<size_t>(c.pointCount - 2)) << c.what;
+    }
 }
 
 TEST(DocumentText, WithoutALibraryComponentsHaveThePinsTheDocumentNames)

@@ -11,6 +11,7 @@
 #include "library/Library.h"
 #include "TestFiles.h"
 #include "library/LibraryBuilder.h"
+#include "library/LibraryCheck.h"
 #include "library/LibrarySchema.h"
 
 using namespace cavora;
@@ -273,6 +274,64 @@ TEST_F(LibraryCheck, ReportsWhatTheProgramCannotRead)
         Exec(copy, sql);
         EXPECT_EQ(CheckLibrary(copy.string()).problems.size(), 1u)
             << sql << "\n" << Joined(CheckLibrary(copy.string()).problems);
+    }
+}
+
+// A field the program only shows may hold a text as well as a number; one it computes,
+// compares or looks up with must hold the type it reads, shown or not elsewhere.
+TEST_F(LibraryCheck, AFieldOnlyShownMayHoldATextOrANumber)
+{
+    // Declared TEXT, as a converted library has it, so that '8' stays a text.
+    const std::string textBandwidth = "ALTER TABLE tfModulations DROP COLUMN BW; "
+                                      "ALTER TABLE tfModulations ADD COLUMN BW TEXT; ";
+    const std::string sound[] = {
+        textBandwidth + "UPDATE tfModulations SET BW = '8'",
+        textBandwidth + "UPDATE tfModulations SET BW = '7/8 MHz' WHERE ID = 1",
+        "UPDATE tfModulations SET SNmin = 'n.d.' WHERE ID = 2",
+        "UPDATE taArticles SET NoiseFigure = '< 9' WHERE ID = 10",
+        "UPDATE taArticles SET PriceBase = 'su richiesta' WHERE ID = 11",
+    };
+    for (const auto& sql : sound) {
+        const fs::path copy = scratch_.Path() / "shown.idb";
+        fs::copy_file(file_, copy, fs::copy_options::overwrite_existing);
+        Exec(copy, sql);
+        const auto check = CheckLibrary(copy.string());
+        EXPECT_TRUE(check.readable) << sql << "\n" << check.error;
+        EXPECT_TRUE(check.problems.empty()) << sql << "\n" << Joined(check.problems);
+        TLibrary lib;
+        ASSERT_TRUE(lib.Open(copy.string())) << sql << "\n" << lib.Error();
+        EXPECT_EQ(lib.Modulations().size(), 4u) << sql;
+        EXPECT_EQ(lib.VisibleArticles().size(), 16u) << sql;
+        EXPECT_TRUE(lib.Error().empty()) << sql << "\n" << lib.Error();
+    }
+
+    const struct {
+        const char* sql;
+        const char* expected;
+    } refused[] = {
+        {"UPDATE tfModulations SET SN = 'alto' WHERE ID = 1",
+         "tfModulations.SN: 1 riga con un testo invece di un numero (ID 1)"},
+        {"UPDATE tfModulations SET Lmax2 = '8 dB' WHERE ID = 3",
+         "tfModulations.Lmax2: 1 riga con un testo invece di un numero (ID 3)"},
+        {"UPDATE taArticles SET Price = 'caro' WHERE ID = 10",
+         "taArticles.Price: 1 riga con un testo invece di un numero (ID 10)"},
+        {"UPDATE taArticles SET DCIn = '120 mA' WHERE ID = 10",
+         "taArticles.DCIn: 1 riga con un testo invece di un numero (ID 10)"},
+        {"UPDATE taArticles SET Hide = 'no' WHERE ID = 10",
+         "taArticles.Hide: 1 riga con un testo invece di un numero intero (ID 10)"},
+        {"UPDATE tfGroups SET L = 'forte' WHERE ID = 2",
+         "tfGroups.L: 1 riga con un testo invece di un numero (ID 2)"},
+        // Shown, but not whatever it may be.
+        {"UPDATE tfModulations SET BW = x'00' WHERE ID = 1",
+         "tfModulations.BW: 1 riga con dati binari invece di un testo o un numero (ID 1)"},
+    };
+    for (const auto& c : refused) {
+        const fs::path copy = scratch_.Path() / "broken.idb";
+        fs::copy_file(file_, copy, fs::copy_options::overwrite_existing);
+        Exec(copy, c.sql);
+        const auto check = CheckLibrary(copy.string());
+        EXPECT_TRUE(check.readable) << c.sql << "\n" << check.error;
+        EXPECT_EQ(Joined(check.problems), std::string(c.expected) + "\n") << c.sql;
     }
 }
 

@@ -2,6 +2,7 @@
 // and line reading.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -161,27 +162,42 @@ TEST(MeterImport, LineReadingRules)
 {
     const std::string one = DataC("1", "OFDM", "E5", "0", "50", "30");
     const std::string lfOnly = one.substr(0, one.size() - 2) + "\n";
+    // Tabs after a line's last field: `extra` more, empty, fields.
+    auto padded = [](const std::string& line, size_t extra) {
+        return line.substr(0, line.size() - 2) + std::string(extra, '\t') + "\r\n";
+    };
+    const size_t headerFields = static_cast<size_t>(std::count(kHeaderC.begin(), kHeaderC.end(), '\t')) + 1;
+    const size_t roomLeft = kMeterLineFieldLimit - headerFields;
     const struct {
         const char* what;
         std::string bytes;
         size_t want;
+        int problems;
     } cases[] = {
-        {"LF alone ends lines", kHeaderC + lfOnly + lfOnly, 2},
+        {"LF alone ends lines", kHeaderC + lfOnly + lfOnly, 2, 0},
         {"blanks trimmed", kHeaderC + Line({" 1 ", " OFDM\x01", "x", "E5", "0", "50", "30", "0",
-                                            "0", "0", "0", "0", "0", "0"}), 1},
-        {"kind with other case", kHeaderC + DataC("1", "ofdm", "E5", "0", "50", "30"), 0},
-        {"NUL stops", kHeaderC + one + std::string(1, '\0') + one, 1},
-        {"0xFF stops", kHeaderC + one + "\xFF" + one, 1},
-        {"field of 1023", kHeaderC + one + std::string(1023, 'x') + "\n" + one, 2},
-        {"field of 1024 stops", kHeaderC + one + std::string(1024, 'x') + "\n" + one, 1},
-        {"a CR counts in the field", kHeaderC + one + std::string(1023, 'x') + "\r\n" + one, 1},
-        {"nothing measured", kHeaderC + "\r\n\r\n", 0},
-        {"empty file", "", 0},
+                                            "0", "0", "0", "0", "0", "0"}), 1, 0},
+        {"kind with other case", kHeaderC + DataC("1", "ofdm", "E5", "0", "50", "30"), 0, 0},
+        {"NUL stops", kHeaderC + one + std::string(1, '\0') + one, 1, 0},
+        {"0xFF stops", kHeaderC + one + "\xFF" + one, 1, 0},
+        {"field of 1023", kHeaderC + one + std::string(1023, 'x') + "\n" + one, 2, 0},
+        {"field of 1024 stops", kHeaderC + one + std::string(1024, 'x') + "\n" + one, 1, 1},
+        {"a CR counts in the field", kHeaderC + one + std::string(1023, 'x') + "\r\n" + one, 1, 1},
+        {"nothing measured", kHeaderC + "\r\n\r\n", 0, 0},
+        {"empty file", "", 0, 0},
+        // A line of more fields than any meter writes is cut, and reading goes on after it.
+        {"a line of the most fields", kHeaderC + padded(one, 0) + padded("x\r\n", 63) + one, 2, 0},
+        {"a line of one field more", kHeaderC + padded("x\r\n", 64) + one, 1, 1},
+        {"a line of tabs", kHeaderC + std::string(100000, '\t') + "\n" + one + one, 2, 1},
+        {"each cut line counts", kHeaderC + padded(one, 60) + padded(one, 60) + one, 1, 2},
+        {"a header cut is still one", padded(kHeaderC, roomLeft + 1) + one, 1, 1},
+        {"a last line cut", kHeaderC + one + std::string(100, '\t'), 1, 1},
     };
     for (const auto& c : cases) {
         const TMeterImport got = Read(c.bytes);
         EXPECT_EQ(got.emitters.size(), c.want) << c.what;
         EXPECT_EQ(got.groupName.has_value(), c.want > 0) << c.what;
+        EXPECT_EQ(got.problems, c.problems) << c.what;
     }
 }
 

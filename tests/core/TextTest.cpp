@@ -73,6 +73,34 @@ TEST(SplitValueList, DelimiterBlanksAndEmptyItems)
     EXPECT_EQ(SplitValueList("12,5"), V{"12,5"});
 }
 
+// A reader takes only the items it uses and learns whether the value held more: the same
+// items as a whole split, as far as they go.
+TEST(SplitValueList, StopsAtTheItemsAsked)
+{
+    using V = std::vector<std::string_view>;
+    const struct {
+        std::string value;
+        size_t most;
+        V items;
+        bool more;
+    } cases[] = {
+        {"1;2;3", 2, {"1", "2"}, true},
+        {"1;2", 2, {"1", "2"}, false},
+        {"1 2  3", 3, {"1", "2", "3"}, false},
+        {"1;", 1, {"1"}, true},  // the empty item after a last ';' is one more
+        {"1;", 2, {"1", ""}, false},
+        {";;;", 2, {"", ""}, true},
+        {"7", 0, {}, true},
+        {"", 0, {}, false},
+        {"0" + std::string(5000, ';'), 3, {"0", "", ""}, true},
+    };
+    for (const auto& c : cases) {
+        V items{"stale"};
+        EXPECT_EQ(SplitValueList(c.value, items, c.most), c.more) << c.value.substr(0, 20);
+        EXPECT_EQ(items, c.items) << c.value.substr(0, 20);
+    }
+}
+
 TEST(CaseFold, LettersCompareWithoutCaseAndTheShorterTextFirst)
 {
     struct {
@@ -155,6 +183,27 @@ TEST(XmlPullParser, AttributesQuotingReferencesAndBlanks)
     EXPECT_EQ(p.Value("missing"), "");
     EXPECT_FALSE(p.HasAttribute("missing"));
     EXPECT_FALSE(p.Scan());
+}
+
+// References resolve wherever they stand among bare '&' and far or near ';', and a ';' too far
+// from its '&' ends no reference.
+TEST(ResolveReferences, AmongBareAmpersands)
+{
+    const std::string flood(5000, '&');
+    const struct {
+        std::string text;
+        std::string want;
+    } cases[] = {
+        {flood + "&lt;" + flood, flood + "<" + flood},
+        {flood + "&#233;&&amp;" + flood + ";", flood + "\xC3\xA9&&" + flood + ";"},
+        {"&a&lt;", "&a<"},                        // the first ';' ends the bogus one and the next
+        {"&lt" + std::string(20, 'x') + ";&gt;", "&lt" + std::string(20, 'x') + ";>"},
+        {"&#0000000065;", "A"},                   // the longest a reference may be
+        {"&#00000000065;", "&#00000000065;"},     // one character longer
+        {"&;&#;&#x;&#xD800;&#1114112;&amp", "&;&#;&#x;&#xD800;&#1114112;&amp"},
+        {flood, flood},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ResolveReferences(c.text), c.want) << c.text.substr(0, 40);
 }
 
 TEST(XmlPullParser, LenientWithBrokenInput)

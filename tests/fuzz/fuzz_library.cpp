@@ -17,6 +17,7 @@
 #include "FuzzCheck.h"
 #include "library/Library.h"
 #include "library/LibraryBuilder.h"
+#include "library/LibraryCheck.h"
 #include "symbols/Symbols.h"
 
 using namespace cavora;

@@ -1,9 +1,7 @@
 #pragma once
-// Builds the library file from its readable text source and checks a library file for the
-// invariants the program relies on. The source format is described in the README.md of
-// data/library.
+// Builds the library file from its readable text source. The source format is described in
+// the README.md of data/library.
 #include <string>
-#include <vector>
 
 namespace cavora {
 
@@ -16,19 +14,5 @@ namespace cavora {
 // False with an Italian message (naming the file and line) in error.
 bool BuildLibrary(const std::string& sourceDir, const std::string& outFile, std::string& error,
                   bool requireClean = false);
-
-struct TLibraryCheck {
-    bool readable = false;              // false: the file could not be read at all (see error)
-    std::string error;
-    std::vector<std::string> problems;  // one readable Italian line per problem found
-};
-
-// Verifies a library file so that a file without problems is one the program opens and
-// analyses: the file's own integrity, every table and field the program reads
-// (kLibraryColumns) with values of the type it reads them as, every statement the program
-// prepares, the version row, unique keys, every band with its article, every value with its
-// band, pins R and C within 1..N, an attenuation row (C = 2, R = 1) for every cable, parents
-// of the article and emitter trees, emitters' channels and modulations.
-TLibraryCheck CheckLibrary(const std::string& file);
 
 }  // namespace cavora

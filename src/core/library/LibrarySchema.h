@@ -19,34 +19,47 @@ enum class TLibraryType {
     Bytes,    // a symbol's byte code: a blob, or text holding the same bytes
 };
 
+// What the program does with a field's values once read.
+enum class TLibraryUse {
+    // Computes, compares, looks up or decodes with them: only a value of the field's type
+    // gives the program what the library means.
+    Works,
+    // Only shows them (in a sheet, a grid, a list or a tooltip): a text serves as well as a
+    // number, since the program shows whatever it finds.
+    Shows,
+};
+
 struct TLibraryColumn {
     const char* table;
     const char* name;
+    // How the program reads the field, and the type the builder writes into it.
     TLibraryType type;
     // Null means what it says (no value, an empty symbol); in the other fields a Null would
     // read as 0 or "" and pass for a value.
     bool nullable;
+    TLibraryUse use = TLibraryUse::Works;
 };
 
-// Every field of every table, as the program reads it. The builder takes its fields from
-// here, the checker verifies a file against it, and kLibrarySchemaSql below creates the same.
+// Every field of every table, as the program reads it and what it does with it. The builder
+// takes its fields from here, the checker verifies a file against it, and kLibrarySchemaSql
+// below creates the same.
 inline constexpr TLibraryColumn kLibraryColumns[] = {
     {"tOptions", "Version", TLibraryType::Text, false},
-    {"tOptions", "Date", TLibraryType::Text, false},
+    {"tOptions", "Date", TLibraryType::Text, false, TLibraryUse::Shows},
     {"tOptions", "Options", TLibraryType::Text, false},
     {"taArticles", "ID", TLibraryType::Integer, false},
     {"taArticles", "IDParent", TLibraryType::Integer, false},
     {"taArticles", "IDType", TLibraryType::Integer, false},
     {"taArticles", "Hide", TLibraryType::Integer, false},
     {"taArticles", "CodeAlt", TLibraryType::Text, false},
-    {"taArticles", "Code", TLibraryType::Text, false},
-    {"taArticles", "DescShort", TLibraryType::Text, false},
-    {"taArticles", "DescLong", TLibraryType::Text, false},
+    {"taArticles", "Code", TLibraryType::Text, false, TLibraryUse::Shows},
+    {"taArticles", "DescShort", TLibraryType::Text, false, TLibraryUse::Shows},
+    {"taArticles", "DescLong", TLibraryType::Text, false, TLibraryUse::Shows},
     {"taArticles", "Price", TLibraryType::Real, false},
-    {"taArticles", "PriceBase", TLibraryType::Real, false},
+    {"taArticles", "PriceBase", TLibraryType::Real, false, TLibraryUse::Shows},
     {"taArticles", "N", TLibraryType::Integer, true},
     {"taArticles", "LevelOut", TLibraryType::Real, true},
-    {"taArticles", "NoiseFigure", TLibraryType::Real, true},
+    {"taArticles", "NoiseFigure", TLibraryType::Real, true, TLibraryUse::Shows},
     {"taArticles", "DCIn", TLibraryType::Real, true},
     {"taArticles", "Min", TLibraryType::Real, true},
     {"taArticles", "Max", TLibraryType::Real, true},
@@ -62,14 +75,14 @@ inline constexpr TLibraryColumn kLibraryColumns[] = {
     {"taValues", "V2", TLibraryType::Real, true},
     {"taValues", "IDRegulation", TLibraryType::Integer, false},
     {"taSymbols", "IDs", TLibraryType::Integer, false},
-    {"taSymbols", "Description", TLibraryType::Text, false},
+    {"taSymbols", "Description", TLibraryType::Text, false, TLibraryUse::Shows},
     {"taSymbols", "Schema", TLibraryType::Bytes, true},
     {"tfModulations", "ID", TLibraryType::Integer, false},
-    {"tfModulations", "Name", TLibraryType::Text, false},
-    {"tfModulations", "BW", TLibraryType::Real, true},
+    {"tfModulations", "Name", TLibraryType::Text, false, TLibraryUse::Shows},
+    {"tfModulations", "BW", TLibraryType::Real, true, TLibraryUse::Shows},
     {"tfModulations", "SN", TLibraryType::Real, false},
     {"tfModulations", "L", TLibraryType::Real, false},
-    {"tfModulations", "SNmin", TLibraryType::Real, true},
+    {"tfModulations", "SNmin", TLibraryType::Real, true, TLibraryUse::Shows},
     {"tfModulations", "Lmin", TLibraryType::Real, false},
     {"tfModulations", "Lmax", TLibraryType::Real, false},
     {"tfModulations", "Lmin2", TLibraryType::Real, false},
@@ -79,7 +92,7 @@ inline constexpr TLibraryColumn kLibraryColumns[] = {
     {"tfChannels", "F", TLibraryType::Real, false},
     {"tfChannels", "Sort", TLibraryType::Integer, false},
     {"tfGroups", "ID", TLibraryType::Integer, false},
-    {"tfGroups", "Name", TLibraryType::Text, false},
+    {"tfGroups", "Name", TLibraryType::Text, false, TLibraryUse::Shows},
     {"tfGroups", "IDParent", TLibraryType::Integer, false},
     {"tfGroups", "IDType", TLibraryType::Integer, false},
     {"tfGroups", "IDChannel", TLibraryType::Integer, false},

@@ -176,6 +176,11 @@ namespace {
 // A pin number of a cable or a source position names pin `number`; components whose pins
 // come from the document grow to hold it.
 constexpr int kMaxPins = 255;
+// The value lists the reader takes items from: `link` and `pad` are pairs; `points` is the
+// count of interior vertices followed by x and y of each, the two ends being left out.
+constexpr size_t kPairItems = 2;
+constexpr int kMaxInteriorPoints = kMaxCablePoints - 2;
+constexpr size_t kPointsItems = 1 + 2 * static_cast<size_t>(kMaxInteriorPoints);
 
 class TGraphTextReader {
 public:
@@ -195,17 +200,24 @@ private:
     // the conflict is counted as a problem.
     void Connect(TPin& pin);
     // Splits an attribute's value list into the given item list, which stays valid until the
-    // next part is scanned.
-    static const TItems& Split(const TXmlParser& p, std::string_view attribute, TItems& items)
+    // next part is scanned. Only the first `used` items are taken, the ones the reader looks
+    // at, so that a list of millions of items is never held; `cut` tells whether there were
+    // more.
+    static const TItems& Split(const TXmlParser& p, std::string_view attribute, TItems& items,
+                               size_t used, bool* cut = nullptr)
     {
-        SplitValueList(p.Value(attribute), items);
+        const bool more = SplitValueList(p.Value(attribute), items, used);
+        if (cut) *cut = more;
         return items;
     }
     // Item 0 of a single value: the reader treats single values as lists of one item.
-    int FirstInt(const TXmlParser& p, std::string_view a) { return IntItem(Split(p, a, scratch_), 0); }
+    int FirstInt(const TXmlParser& p, std::string_view a)
+    {
+        return IntItem(Split(p, a, scratch_, 1), 0);
+    }
     double FirstReal(const TXmlParser& p, std::string_view a)
     {
-        return RealItem(Split(p, a, scratch_), 0);
+        return RealItem(Split(p, a, scratch_, 1), 0);
     }
 
     graph& g_;
@@ -309,7 +321,7 @@ void TGraphTextReader::ReadNode(const TXmlParser& p)
             // Without a library every component has the pins its cables and sources name.
             fromDocument = true;
         }
-        const TItems& items = Split(p, "regulation", scratch_);
+        const TItems& items = Split(p, "regulation", scratch_, kRegulationGroups);
         for (size_t k = 0; k < kRegulationGroups; ++k)
             el->regulation[k] = static_cast<uint8_t>(IntItem(items, k) & 0xFF);
     } else if (type == kNodePartList || type == kNodePage) {
@@ -322,14 +334,18 @@ void TGraphTextReader::ReadNode(const TXmlParser& p)
 
 void TGraphTextReader::ReadEdge(const TXmlParser& p)
 {
-    const TItems& link = Split(p, "link", link_);
+    const TItems& link = Split(p, "link", link_, kPairItems);
     node* a = NodeAtPosition(IntItem(link, 0));
     node* b = NodeAtPosition(IntItem(link, 1));
     const int32_t id = IntAttribute(p, "id");
-    const TItems& points = Split(p, "points", points_);
-    // Interior vertices beyond what a cable can hold are ignored.
-    const int n = std::clamp(IntItem(points, 0), 0, kMaxCablePoints - 2);
-    const TItems& pad = Split(p, "pad", pad_);
+    bool pointsCut = false;
+    const TItems& points = Split(p, "points", points_, kPointsItems, &pointsCut);
+    // Interior vertices beyond what a cable can hold are not read; a cable that names more,
+    // by its count or by the length of its list, has lost them, which is counted.
+    const int named = IntItem(points, 0);
+    const int n = std::clamp(named, 0, kMaxInteriorPoints);
+    const bool pointsLost = pointsCut || named > kMaxInteriorPoints;
+    const TItems& pad = Split(p, "pad", pad_, kPairItems);
     const int32_t fromPin = IntItem(pad, 0);
     const int32_t toPin = IntItem(pad, 1);
     TPoint pts[kMaxCablePoints]{};
@@ -345,6 +361,7 @@ void TGraphTextReader::ReadEdge(const TXmlParser& p)
         if (fromPin < 1) throw EListError(static_cast<long long>(fromPin) - 1);
         if (toPin < 1) throw EListError(static_cast<long long>(toPin) - 1);
     }
+    if (pointsLost) ++problems_;
     g_.AddEdge(a, b, std::make_unique<TGDEdge>(fromPin, toPin, n + 2, pts, length, id));
     if (toPin != 0) {
         Connect(a->Element().pins[static_cast<size_t>(fromPin - 1)]);

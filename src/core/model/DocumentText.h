@@ -30,8 +30,9 @@ public:
 
 // Reads a text into the graph without clearing it first; the nodes read become the selection.
 // Returns the number of problems counted: among them an article the library lacks, a pin the
-// article does not have, a pin that is both a source and a cable end, and a text that ends
-// before the closing tag of its project or graph. A malformed number or reference throws
+// article does not have, a pin that is both a source and a cable end, a cable naming more
+// interior vertices than a cable holds (the rest are not read), and a text that ends before
+// the closing tag of its project or graph. A malformed number or reference throws
 // EConvertError or EListError; everything read before the failing element stays. A text with
 // no element of the format throws ENotADocument.
 int ReadGraphText(graph& g, std::string_view text, const TReadContext& context);

@@ -1,5 +1,6 @@
 #include "signals/MeterImport.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -51,37 +52,54 @@ std::string Trimmed(std::string_view s)
     return std::string(s.substr(b, e - b));
 }
 
-// Splits the bytes into lines of trimmed fields and hands each to onLine.
+// A line cut to kMeterLineFieldLimit fields must not pass for a data line of some layout.
+static_assert(std::all_of(kLayouts.begin(), kLayouts.end(), [](const TMeterLayout& layout) {
+    return layout.fieldCount < kMeterLineFieldLimit;
+}));
+
+// Splits the bytes into lines of trimmed fields and hands each to onLine. What is longer than
+// a meter writes is not held: a line's fields beyond kMeterLineFieldLimit are dropped, and a
+// field reaching kMeterFieldLimit stops the reading; each is one problem.
 template <typename OnLine>
-void ReadLines(std::string_view bytes, OnLine onLine)
+void ReadLines(std::string_view bytes, int& problems, OnLine onLine)
 {
     std::vector<std::string> fields;
     std::string field;
     bool lineStarted = false;
+    bool lineCut = false;
+    auto endField = [&] {
+        if (fields.size() < kMeterLineFieldLimit) fields.push_back(Trimmed(field));
+        else lineCut = true;
+        field.clear();
+    };
+    auto endLine = [&] {
+        if (lineCut) ++problems;
+        onLine(fields);
+        fields.clear();
+        lineStarted = false;
+        lineCut = false;
+    };
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         if (b == kEndByte || b == kNulByte) break;
         if (c == kTab || c == kLineFeed) {
-            fields.push_back(Trimmed(field));
-            field.clear();
-            if (c == kLineFeed) {
-                onLine(fields);
-                fields.clear();
-                lineStarted = false;
-            } else {
-                lineStarted = true;
-            }
+            endField();
+            if (c == kLineFeed) endLine();
+            else lineStarted = true;
             continue;
         }
         field += c;
         lineStarted = true;
         // Nothing a meter writes is this long: the rest, this line included, is not read.
-        if (field.size() >= kMeterFieldLimit) return;
+        if (field.size() >= kMeterFieldLimit) {
+            ++problems;
+            return;
+        }
     }
     // A last line without its line feed still holds a measured channel.
     if (lineStarted) {
-        fields.push_back(Trimmed(field));
-        onLine(fields);
+        endField();
+        endLine();
     }
 }
 
@@ -146,7 +164,7 @@ TMeterImport ReadMeterChannelList(std::string_view bytes, const TChannelIdLookup
 {
     TMeterImport result;
     const TMeterLayout* layout = nullptr;
-    ReadLines(bytes, [&](const std::vector<std::string>& fields) {
+    ReadLines(bytes, result.problems, [&](const std::vector<std::string>& fields) {
         if (const TMeterLayout* header = HeaderLayout(fields)) {
             layout = header;
             return;

@@ -27,6 +27,9 @@ inline constexpr std::string_view kImportNameSeparator = " / ";
 inline constexpr char kMeterQuoteByte = '\x92';
 // A field this long is not a meter's: the reading stops there.
 inline constexpr size_t kMeterFieldLimit = 1024;
+// No meter writes a line of more fields than this, several times the widest layout's: the
+// fields after them are dropped unread.
+inline constexpr size_t kMeterLineFieldLimit = 64;
 
 struct TMeterImport {
     // kImportedGroupName, or none when the file measured no channel: then nothing is created.
@@ -34,12 +37,18 @@ struct TMeterImport {
     // IDType kSignalEmitterRow; IDChannel 0 when the channel plan does not know the name;
     // IDParent is set when the rows are inserted. Texts are UTF-8.
     std::vector<TSignalGroup> emitters;
+    // What the file holds beyond anything a meter writes, and was therefore not read: a line of
+    // more than kMeterLineFieldLimit fields (cut there) and a field of kMeterFieldLimit
+    // characters (the reading stops). One each; other lines the import cannot use are skipped
+    // without a count, as meters write such lines too.
+    int problems = 0;
 };
 
 // The tfChannels ID of a channel name (TLibrary::ChannelIdByName), none when unknown.
 using TChannelIdLookup = std::function<std::optional<int>(std::string_view name)>;
 
-// Reads the bytes of a channel-list file. Never fails: lines it cannot use are skipped.
+// Reads the bytes of a channel-list file. Never fails: lines it cannot use are skipped, and
+// what is longer than a meter writes is counted in problems.
 TMeterImport ReadMeterChannelList(std::string_view bytes, const TChannelIdLookup& channelId);
 
 // A level or S/N field: leading digits with an optional minus sign before them, the first

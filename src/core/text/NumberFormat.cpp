@@ -154,24 +154,32 @@ double ParseReal(std::string_view text)
     throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
 }
 
-void SplitValueList(std::string_view value, std::vector<std::string_view>& items)
+bool SplitValueList(std::string_view value, std::vector<std::string_view>& items,
+                    size_t maxItems)
 {
     items.clear();
     const char delimiter = value.find(';') != std::string_view::npos ? ';' : ' ';
+    // False once the list is full: the item is one more than was asked for.
+    auto take = [&](std::string_view item) {
+        if (items.size() == maxItems) return false;
+        items.push_back(item);
+        return true;
+    };
     size_t p = 0;
     const size_t n = value.size();
     while (p < n && IsBlank(value[p])) ++p;
     while (p < n) {
         const size_t start = p;
         while (p < n && !IsBlank(value[p]) && value[p] != delimiter) ++p;
-        items.push_back(value.substr(start, p - start));
+        if (!take(value.substr(start, p - start))) return true;
         while (p < n && IsBlank(value[p])) ++p;
         if (p < n && value[p] == delimiter) {
-            if (p + 1 == n) items.emplace_back();
+            if (p + 1 == n && !take({})) return true;
             ++p;
             while (p < n && IsBlank(value[p])) ++p;
         }
     }
+    return false;
 }
 
 std::vector<std::string> SplitValueList(std::string_view value)

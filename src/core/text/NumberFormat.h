@@ -1,5 +1,6 @@
 #pragma once
 // Numbers as documents and the user interface write them: decimals with the comma.
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -40,7 +41,10 @@ double ParseReal(std::string_view text);
 // with nothing between them give an empty item.
 std::vector<std::string> SplitValueList(std::string_view value);
 // The same items as views into the value, in a list the caller keeps (emptied first), so that
-// splitting allocates nothing once the list has grown.
-void SplitValueList(std::string_view value, std::vector<std::string_view>& items);
+// splitting allocates nothing once the list has grown. At most maxItems items are taken: a
+// reader that uses the first few never holds a list as long as the value. True when the value
+// holds more items than were taken.
+bool SplitValueList(std::string_view value, std::vector<std::string_view>& items,
+                    size_t maxItems = SIZE_MAX);
 
 }  // namespace cavora

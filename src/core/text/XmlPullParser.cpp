@@ -55,12 +55,19 @@ std::string PackSpaces(std::string_view s)
     return out;
 }
 
+// The most characters a reference takes, its '&' and ';' included: room for the longest
+// ("&#x10FFFF;", "&#1114111;") with a few leading zeros. A ';' further on ends none.
+constexpr size_t kMaxReferenceLength = 13;
+
 }  // namespace
 
 std::string ResolveReferences(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
+    // The first ';' after the '&' at hand, found again only once the reading has passed it:
+    // a text of many '&' and few ';' is searched once, not once for every '&'.
+    size_t semi = 0;
     size_t i = 0;
     while (i < text.size()) {
         if (text[i] != '&') {
@@ -70,8 +77,8 @@ std::string ResolveReferences(std::string_view text)
             i = amp;
             continue;
         }
-        const size_t semi = text.find(';', i + 1);
-        if (semi == std::string_view::npos || semi - i > 12) {
+        if (semi != std::string_view::npos && semi <= i) semi = text.find(';', i + 1);
+        if (semi == std::string_view::npos || semi - i >= kMaxReferenceLength) {
             out += text[i++];
             continue;
         }
