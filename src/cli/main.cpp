@@ -65,8 +65,8 @@ void PrintHelp(std::ostream& out)
            "Uscita: 0 fatto; 1 risposta negativa (problemi trovati, nessuna soluzione);\n"
            "2 argomenti errati, o un file che non si può leggere o usare; 3 lettura del\n"
            "documento interrotta a un valore malformato; 4 documento letto con problemi\n"
-           "(\"Graph Error: N\"): il lavoro è fatto su quanto letto, ma il documento non\n"
-           "viene riscritto sopra il file letto.\n";
+           "(\"Graph Error: N\"), o lista canali letta in parte: il lavoro è fatto su quanto\n"
+           "letto, ma il documento non viene riscritto sopra il file letto.\n";
 }
 
 void PrintUsage(std::ostream& out, const TCliCommand& c) { out << "uso: cavora-cli " << c.usage << "\n"; }

@@ -16,9 +16,9 @@ cp -R "$fixtures/library" "$work/broken"
 printf '50\t999\t47\t862\n' >> "$work/broken/taBands.tsv"
 grep -v '^14	1	2	' "$fixtures/library/taValues.tsv" > "$work/broken/taValues.tsv"
 
-# Refused by default (nothing could be made of it), and nothing is left behind.
+# Refused by default (a negative answer, exit 1), and nothing is left behind.
 "$cli" library build "$work/broken" -o "$work/broken.idb" > "$work/refused.out" 2>&1
-[ $? -eq 2 ] || fail "a broken source must not build by default"
+[ $? -eq 1 ] || fail "a broken source must not build by default"
 [ ! -e "$work/broken.idb" ] || fail "a refused build left a file"
 grep -q "Banda 50" "$work/refused.out" || fail "refusal does not name the band: $(cat "$work/refused.out")"
 
