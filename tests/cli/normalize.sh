@@ -94,6 +94,15 @@ set -e
 cmp "$work/half-kept.kvx" "$work/half.kvx" || fail "the damaged reading was written over its input"
 grep -q "Graph Error: " "$work/err" || fail "no problem count: $(cat "$work/err")"
 grep -q "non viene sovrascritto" "$work/err" || fail "no word: $(cat "$work/err")"
+# A NUL byte half way ends the text there: the same protection.
+{ head -c "$(( $(wc -c < "$sample") / 2 ))" "$sample"; printf '\000'; tail -c "+$(( $(wc -c < "$sample") / 2 + 1 ))" "$sample"; } > "$work/nul.kvx"
+cp "$work/nul.kvx" "$work/nul-kept.kvx"
+set +e
+"$cli" normalize --no-library "$work/nul.kvx" "$work/nul.kvx" 2> "$work/err"
+status=$?
+set -e
+[ "$status" -eq 4 ] || fail "NUL byte onto itself exit $status"
+cmp "$work/nul-kept.kvx" "$work/nul.kvx" || fail "the reading cut at a NUL byte was written over its input"
 set +e
 "$cli" normalize --no-library "$work/half.kvx" "$work/half-copy.kvx" 2> /dev/null
 status=$?
