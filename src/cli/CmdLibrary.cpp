@@ -49,7 +49,8 @@ int Check(const std::vector<std::string>& args)
     }
     for (const auto& p : check.problems) std::cout << p << "\n";
     if (!check.problems.empty()) {
-        std::cerr << check.problems.size() << " problemi trovati\n";
+        std::cerr << check.problems.size()
+                  << (check.problems.size() == 1 ? " problema trovato\n" : " problemi trovati\n");
         return kExitNegative;
     }
     return kExitOk;
