@@ -1,7 +1,6 @@
 // cavora-cli import FILE [--library DB] [--json]: the group a meter's channel list would add to
-// the user's groups. The user's groups themselves are not touched. A file holding lines or
-// fields longer than a meter writes is listed as far as it was read, told on standard error,
-// and exits with kExitReadProblems.
+// the user's groups. The user's groups themselves are not touched. Lines no meter writes are
+// told on standard error, one a line, and the command then exits with kExitReadProblems.
 #include <filesystem>
 #include <iostream>
 
@@ -85,13 +84,9 @@ int Import(const std::vector<std::string>& args)
     else PrintPlain(std::cout, import);
     std::cout.flush();
     if (!std::cout) return kExitUnreadable;
-    // What was listed came from the part of the file that could be read.
-    if (import.problems > 0) {
-        std::cerr << "file letto solo in parte: " << import.problems
-                  << (import.problems == 1 ? " riga o campo" : " righe o campi")
-                  << " più lunghi di quelli di uno strumento\n";
-        return kExitReadProblems;
-    }
+    // What was listed came from the lines that could be read.
+    for (const std::string& problem : import.problems) std::cerr << problem << "\n";
+    if (!import.problems.empty()) return kExitReadProblems;
     return kExitOk;
 }
 

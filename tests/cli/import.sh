@@ -48,10 +48,28 @@ set +e
 status=$?
 set -e
 [ "$status" -eq 4 ] || fail "long line: exit $status"
-grep -q '^file letto solo in parte: 1 riga o campo ' "$work/tabs.err" \
+grep -qx 'Riga 3 tagliata: ha più campi di quanti ne scriva uno strumento' "$work/tabs.err" \
   || fail "long line not told: $(cat "$work/tabs.err")"
 grep -q '"name": "1 / E5"' "$work/tabs.json" && grep -q '"name": "2 / 21"' "$work/tabs.json" \
   || fail "long line: $(cat "$work/tabs.json")"
+
+# "ÿ" (0xFF in Windows-1252) is a letter like any other; a NUL byte leaves its line out alone,
+# told on standard error, and the lines after it are read.
+{
+  printf 'POS\tTIPO\tFREQ\tCH\tLEV\tDCP\tCN\tBER\tMER\tVA1\tVA2\tpVBER\tNM\tCSI\r\n'
+  printf 'Ca\377 1\tOFDM\t175.25\tE5\t0\t50\t30\t0\t0\t0\t0\t0\t0\t0\r\n'
+  printf '2\tOF\000DM\t471.25\t21\t0\t60\t35\t0\t0\t0\t0\t0\t0\t0\r\n'
+  printf '3\tOFDM\t471.25\t21\t0\t60\t35\t0\t0\t0\t0\t0\t0\t0\r\n'
+} > "$work/nul.txt"
+set +e
+"$cli" import "$work/nul.txt" --library "$lib" > "$work/nul.out" 2> "$work/nul.err"
+status=$?
+set -e
+[ "$status" -eq 4 ] || fail "NUL line: exit $status"
+[ "$(cat "$work/nul.err")" = "Riga 3 ignorata: contiene un carattere NUL" ] \
+  || fail "NUL line not told: $(cat "$work/nul.err")"
+grep -q "Caÿ 1 / E5" "$work/nul.out" && grep -q "3 / 21" "$work/nul.out" \
+  && ! grep -q "2 / 21" "$work/nul.out" || fail "NUL line: $(cat "$work/nul.out")"
 
 # Unreadable (missing, a folder) and bad usage exit 2.
 for args in "$work/manca.txt" "$work" "$fixtures/import/measures.txt --library $work/manca.idb"; do

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "signals/MeterImport.h"
@@ -172,26 +173,39 @@ TEST(MeterImport, LineReadingRules)
         const char* what;
         std::string bytes;
         size_t want;
-        int problems;
+        std::vector<std::string> problems;
     } cases[] = {
-        {"LF alone ends lines", kHeaderC + lfOnly + lfOnly, 2, 0},
+        {"LF alone ends lines", kHeaderC + lfOnly + lfOnly, 2, {}},
         {"blanks trimmed", kHeaderC + Line({" 1 ", " OFDM\x01", "x", "E5", "0", "50", "30", "0",
-                                            "0", "0", "0", "0", "0", "0"}), 1, 0},
-        {"kind with other case", kHeaderC + DataC("1", "ofdm", "E5", "0", "50", "30"), 0, 0},
-        {"NUL stops", kHeaderC + one + std::string(1, '\0') + one, 1, 0},
-        {"0xFF stops", kHeaderC + one + "\xFF" + one, 1, 0},
-        {"field of 1023", kHeaderC + one + std::string(1023, 'x') + "\n" + one, 2, 0},
-        {"field of 1024 stops", kHeaderC + one + std::string(1024, 'x') + "\n" + one, 1, 1},
-        {"a CR counts in the field", kHeaderC + one + std::string(1023, 'x') + "\r\n" + one, 1, 1},
-        {"nothing measured", kHeaderC + "\r\n\r\n", 0, 0},
-        {"empty file", "", 0, 0},
+                                            "0", "0", "0", "0", "0", "0"}), 1, {}},
+        {"kind with other case", kHeaderC + DataC("1", "ofdm", "E5", "0", "50", "30"), 0, {}},
+        // A NUL byte leaves its line out, wherever it stands in it; the next lines are read.
+        {"NUL at a line's start", kHeaderC + one + std::string(1, '\0') + one + one, 2,
+         {"Riga 3 ignorata: contiene un carattere NUL"}},
+        {"NUL in a field", kHeaderC + DataC("1", std::string("OF\0DM", 6), "E5", "0", "50", "30") + one,
+         1, {"Riga 2 ignorata: contiene un carattere NUL"}},
+        {"field of 1023", kHeaderC + one + std::string(1023, 'x') + "\n" + one, 2, {}},
+        {"field of 1024", kHeaderC + one + std::string(1024, 'x') + "\n" + one, 2,
+         {"Riga 3 ignorata: un campo è più lungo di quanto scrive uno strumento"}},
+        {"a CR counts in the field", kHeaderC + one + std::string(1023, 'x') + "\r\n" + one, 2,
+         {"Riga 3 ignorata: un campo è più lungo di quanto scrive uno strumento"}},
+        {"a long field on the last line", kHeaderC + one + std::string(5000, 'x'), 1,
+         {"Riga 3 ignorata: un campo è più lungo di quanto scrive uno strumento"}},
+        {"nothing measured", kHeaderC + "\r\n\r\n", 0, {}},
+        {"empty file", "", 0, {}},
         // A line of more fields than any meter writes is cut, and reading goes on after it.
-        {"a line of the most fields", kHeaderC + padded(one, 0) + padded("x\r\n", 63) + one, 2, 0},
-        {"a line of one field more", kHeaderC + padded("x\r\n", 64) + one, 1, 1},
-        {"a line of tabs", kHeaderC + std::string(100000, '\t') + "\n" + one + one, 2, 1},
-        {"each cut line counts", kHeaderC + padded(one, 60) + padded(one, 60) + one, 1, 2},
-        {"a header cut is still one", padded(kHeaderC, roomLeft + 1) + one, 1, 1},
-        {"a last line cut", kHeaderC + one + std::string(100, '\t'), 1, 1},
+        {"a line of the most fields", kHeaderC + padded(one, 0) + padded("x\r\n", 63) + one, 2, {}},
+        {"a line of one field more", kHeaderC + padded("x\r\n", 64) + one, 1,
+         {"Riga 2 tagliata: ha più campi di quanti ne scriva uno strumento"}},
+        {"a line of tabs", kHeaderC + std::string(100000, '\t') + "\n" + one + one, 2,
+         {"Riga 2 tagliata: ha più campi di quanti ne scriva uno strumento"}},
+        {"each cut line counts", kHeaderC + padded(one, 60) + padded(one, 60) + one, 1,
+         {"Riga 2 tagliata: ha più campi di quanti ne scriva uno strumento",
+          "Riga 3 tagliata: ha più campi di quanti ne scriva uno strumento"}},
+        {"a header cut is still one", padded(kHeaderC, roomLeft + 1) + one, 1,
+         {"Riga 1 tagliata: ha più campi di quanti ne scriva uno strumento"}},
+        {"a last line cut", kHeaderC + one + std::string(100, '\t'), 1,
+         {"Riga 3 tagliata: ha più campi di quanti ne scriva uno strumento"}},
     };
     for (const auto& c : cases) {
         const TMeterImport got = Read(c.bytes);
@@ -199,6 +213,55 @@ TEST(MeterImport, LineReadingRules)
         EXPECT_EQ(got.groupName.has_value(), c.want > 0) << c.what;
         EXPECT_EQ(got.problems, c.problems) << c.what;
     }
+}
+
+// A nine-channel list in each layout: "ÿ" (0xFF in Windows-1252) is a letter like any other,
+// and a NUL byte in line 4 leaves that line out alone.
+TEST(MeterImport, NineChannelsInEachLayout)
+{
+    using TData = std::function<std::string(const std::string& name)>;
+    const struct {
+        const char* layout;
+        std::string header;
+        TData data;
+    } layouts[] = {
+        {"A", kHeaderA, [](const std::string& n) { return DataA(n, "COFDM", "21", "60", "30"); }},
+        {"B", kHeaderB, [](const std::string& n) { return DataB(n, "OFDM", "21", "0", "60", "30"); }},
+        {"C", kHeaderC, [](const std::string& n) { return DataC(n, "OFDM", "21", "0", "60", "30"); }},
+    };
+    for (const auto& l : layouts) {
+        std::string withY = l.header;
+        std::string withNul = l.header;
+        for (int i = 1; i <= 9; ++i) {
+            const std::string name = "Monte Ca\xFF " + std::to_string(i);
+            withY += l.data(name);
+            // Line 4 of the file is the third channel's.
+            withNul += l.data(i == 3 ? std::string("Monte\0", 6) + std::to_string(i) : name);
+        }
+        const TMeterImport all = Read(withY);
+        ASSERT_EQ(all.emitters.size(), 9u) << l.layout;
+        EXPECT_EQ(all.emitters[8].Name, "Monte Ca\xC3\xBF 9 / 21") << l.layout;
+        EXPECT_TRUE(all.problems.empty()) << l.layout;
+
+        const TMeterImport eight = Read(withNul);
+        ASSERT_EQ(eight.emitters.size(), 8u) << l.layout;
+        EXPECT_EQ(eight.emitters[2].Name, "Monte Ca\xC3\xBF 4 / 21") << l.layout;
+        EXPECT_EQ(eight.problems,
+                  std::vector<std::string>{"Riga 4 ignorata: contiene un carattere NUL"})
+            << l.layout;
+    }
+}
+
+// What the program shows: a heading and the first lines, then how many more.
+TEST(MeterImport, ProblemsTextShowsTheFirstLines)
+{
+    TMeterImport import;
+    EXPECT_EQ(MeterImportProblemsText(import), "");
+    for (int i = 1; i <= 12; ++i) import.problems.push_back("Riga " + std::to_string(i) + " x");
+    const std::string text = MeterImportProblemsText(import);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 11);
+    EXPECT_NE(text.find("\nRiga 10 x\n... e altre 2"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Riga 11"), std::string::npos) << text;
 }
 
 TEST(MeterImport, NamesComeFromWindows1252)

@@ -356,6 +356,34 @@ private Q_SLOTS:
         QCOMPARE(d.UserGroups().Rows().size(), size_t(3));
     }
 
+    // A line no meter writes (here a NUL byte in it) is left out and told; the others come in.
+    void importTellsTheLinesItLeftOut()
+    {
+        const QString file = dir_.path() + QStringLiteral("/nul.txt");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const char bytes[] =
+                "POS\tTIPO\tFREQ\tCH\tTP\tLEV\tDCP\tCN\tBER\tMER\tVA1\tVA2\tpVBER\tNM\tCSI\r\n"
+                "1\tAN TV\t175.25\tE5\t-\t56.3dBuV\t-\t40\t-\t-\t-\t-\t-\t-\t-\r\n"
+                "2\tOF\0DM\t471.25\t21\t-\t-\t48.5\t28\t-\t-\t-\t-\t-\t-\t-\r\n"
+                "3\tOFDM\t471.25\t21\t-\t-\t48.5\t28\t-\t-\t-\t-\t-\t-\t-\r\n";
+            f.write(bytes, sizeof bytes - 1);
+        }
+        TFSignals d(nullptr, library_, settings_, false, UserGroupsPath());
+        d.SetPage(TFSignals::kPageUser);
+        messages_.clear();
+        fileAnswer_ = file;
+        Command(d, "aImportFile")->trigger();
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_[0].endsWith(QStringLiteral("\nRiga 3 ignorata: contiene un carattere NUL")),
+                 qPrintable(messages_[0]));
+        const std::vector<TUserGroup>& rows = d.UserGroups().Rows();
+        QCOMPARE(rows.size(), size_t(3));
+        QCOMPARE(rows[1].Name, std::string("1 / E5"));
+        QCOMPARE(rows[2].Name, std::string("3 / 21"));
+    }
+
 private:
     QTemporaryDir dir_;
     TLibrary library_;

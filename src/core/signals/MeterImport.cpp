@@ -37,9 +37,11 @@ constexpr std::array<TMeterLayout, 3> kLayouts = {{
 constexpr char kTab = '\t';
 constexpr char kLineFeed = '\n';
 constexpr char kHeaderDelimiter = ';';
-// Both read like the end of the file.
-constexpr unsigned char kEndByte = 0xFF;
+// No meter writes it; a line holding one is left out.
 constexpr unsigned char kNulByte = 0x00;
+constexpr std::string_view kNulWhy = "ignorata: contiene un carattere NUL";
+constexpr std::string_view kLongFieldWhy = "ignorata: un campo è più lungo di quanto scrive uno strumento";
+constexpr std::string_view kCutWhy = "tagliata: ha più campi di quanti ne scriva uno strumento";
 
 // Blanks and control characters: what trimming removes and what makes a header field quoted.
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
@@ -57,48 +59,68 @@ static_assert(std::all_of(kLayouts.begin(), kLayouts.end(), [](const TMeterLayou
     return layout.fieldCount < kMeterLineFieldLimit;
 }));
 
-// Splits the bytes into lines of trimmed fields and hands each to onLine. What is longer than
-// a meter writes is not held: a line's fields beyond kMeterLineFieldLimit are dropped, and a
-// field reaching kMeterFieldLimit stops the reading; each is one problem.
+// Why a line was left out or cut, as the user reads it.
+std::string LineProblem(int line, std::string_view why)
+{
+    return "Riga " + std::to_string(line) + " " + std::string(why);
+}
+
+// Splits the bytes into lines of trimmed fields and hands each to onLine. What no meter writes
+// is not held and is told in problems, one entry a line: a line with a NUL byte or with a field
+// reaching kMeterFieldLimit is left out whole (the reading goes on at the next line), and a
+// line's fields beyond kMeterLineFieldLimit are dropped.
 template <typename OnLine>
-void ReadLines(std::string_view bytes, int& problems, OnLine onLine)
+void ReadLines(std::string_view bytes, std::vector<std::string>& problems, OnLine onLine)
 {
     std::vector<std::string> fields;
     std::string field;
+    int lineNumber = 1;
     bool lineStarted = false;
     bool lineCut = false;
+    // Set when the line is left out: the rest of it is passed over unread.
+    std::string_view skipWhy;
     auto endField = [&] {
         if (fields.size() < kMeterLineFieldLimit) fields.push_back(Trimmed(field));
         else lineCut = true;
         field.clear();
     };
     auto endLine = [&] {
-        if (lineCut) ++problems;
-        onLine(fields);
+        if (!skipWhy.empty()) {
+            problems.push_back(LineProblem(lineNumber, skipWhy));
+        } else {
+            if (lineCut) problems.push_back(LineProblem(lineNumber, kCutWhy));
+            onLine(fields);
+        }
         fields.clear();
+        field.clear();
         lineStarted = false;
         lineCut = false;
+        skipWhy = {};
+        ++lineNumber;
     };
     for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b == kEndByte || b == kNulByte) break;
-        if (c == kTab || c == kLineFeed) {
+        if (c == kLineFeed) {
+            if (skipWhy.empty()) endField();
+            endLine();
+            continue;
+        }
+        lineStarted = true;
+        if (!skipWhy.empty()) continue;
+        if (static_cast<unsigned char>(c) == kNulByte) {
+            skipWhy = kNulWhy;
+            continue;
+        }
+        if (c == kTab) {
             endField();
-            if (c == kLineFeed) endLine();
-            else lineStarted = true;
             continue;
         }
         field += c;
-        lineStarted = true;
-        // Nothing a meter writes is this long: the rest, this line included, is not read.
-        if (field.size() >= kMeterFieldLimit) {
-            ++problems;
-            return;
-        }
+        // Nothing a meter writes is this long: the line is not a meter's.
+        if (field.size() >= kMeterFieldLimit) skipWhy = kLongFieldWhy;
     }
     // A last line without its line feed still holds a measured channel.
     if (lineStarted) {
-        endField();
+        if (skipWhy.empty()) endField();
         endLine();
     }
 }
@@ -134,6 +156,17 @@ std::string JoinMeterHeader(const std::vector<std::string>& fields)
         out += kMeterQuoteByte;
     }
     return out;
+}
+
+std::string MeterImportProblemsText(const TMeterImport& import)
+{
+    if (import.problems.empty()) return {};
+    std::string text = "Alcune righe del file non sono come le scrive uno strumento:";
+    const size_t shown = std::min(import.problems.size(), kMeterProblemsShown);
+    for (size_t i = 0; i < shown; ++i) text += "\n" + import.problems[i];
+    if (import.problems.size() > shown)
+        text += "\n... e altre " + std::to_string(import.problems.size() - shown);
+    return text;
 }
 
 double ReadMeterNumber(std::string_view field)

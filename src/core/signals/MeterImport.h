@@ -25,7 +25,7 @@ inline constexpr int kImportModulationDigital = 3;
 inline constexpr std::string_view kImportNameSeparator = " / ";
 // The meters' quote character in their header lines (U+2019 in Windows-1252).
 inline constexpr char kMeterQuoteByte = '\x92';
-// A field this long is not a meter's: the reading stops there.
+// A field this long is not a meter's: its line is left out.
 inline constexpr size_t kMeterFieldLimit = 1024;
 // No meter writes a line of more fields than this, several times the widest layout's: the
 // fields after them are dropped unread.
@@ -37,19 +37,25 @@ struct TMeterImport {
     // IDType kSignalEmitterRow; IDChannel 0 when the channel plan does not know the name;
     // IDParent is set when the rows are inserted. Texts are UTF-8.
     std::vector<TSignalGroup> emitters;
-    // What the file holds beyond anything a meter writes, and was therefore not read: a line of
-    // more than kMeterLineFieldLimit fields (cut there) and a field of kMeterFieldLimit
-    // characters (the reading stops). One each; other lines the import cannot use are skipped
-    // without a count, as meters write such lines too.
-    int problems = 0;
+    // What the file holds that no meter writes, one message a line ("Riga N ignorata: ...",
+    // "Riga N tagliata: ..."): a line with a NUL byte or a field of kMeterFieldLimit
+    // characters is left out, a line of more than kMeterLineFieldLimit fields is cut there.
+    // Other lines the import cannot use are skipped without a word, as meters write such
+    // lines too. Every other byte, 0xFF ("ÿ") included, is text.
+    std::vector<std::string> problems;
 };
 
 // The tfChannels ID of a channel name (TLibrary::ChannelIdByName), none when unknown.
 using TChannelIdLookup = std::function<std::optional<int>(std::string_view name)>;
 
 // Reads the bytes of a channel-list file. Never fails: lines it cannot use are skipped, and
-// what is longer than a meter writes is counted in problems.
+// what no meter writes is told in problems.
 TMeterImport ReadMeterChannelList(std::string_view bytes, const TChannelIdLookup& channelId);
+
+// How the program tells the problems of an import: a heading, then the first
+// kMeterProblemsShown lines and how many more there are. Empty when there are none.
+inline constexpr size_t kMeterProblemsShown = 10;
+std::string MeterImportProblemsText(const TMeterImport& import);
 
 // A level or S/N field: leading digits with an optional minus sign before them, the first
 // "." or "," as the decimal point, cut at the first other character; nothing reads 0.

@@ -378,6 +378,8 @@ void TFSignals::ImportFile()
         std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
         [this](std::string_view name) { return library_.ChannelIdByName(name); });
     const std::optional<int> group = userGroups_.InsertImport(FocusedUserRow(), import);
+    // What could not be read is told whether or not a channel was found.
+    if (!import.problems.empty()) Prompts().message(this, Q(MeterImportProblemsText(import)));
     if (!group) {
         Prompts().message(this, QStringLiteral("Nessun canale misurato nel file \"%1\".")
                                     .arg(QDir::toNativeSeparators(path)));
