@@ -100,6 +100,10 @@ int Report(const std::vector<std::string>& args)
     job.header = {document.customer, document.description,
                   ReportDate(QDate::currentDate()).toStdString()};
     job.title = title.toStdString();
+    if (const std::string nothing = NothingToPrintMessage(job); !nothing.empty()) {
+        std::cerr << nothing << "\n";
+        return kExitNegative;
+    }
     try {
         const bool written = SavePdf(r.out, [&](const std::string& pdfPath) {
             const std::unique_ptr<QPrinter> printer =

@@ -88,6 +88,15 @@ expect_failure "$work/kept.pdf" "$work/bad.kvx"
 [ "$(cat "$work/kept.pdf")" = "earlier" ] || fail "missing input: the earlier file changed"
 expect_failure "$work/none.pdf" "$sample" --no-schema --no-list
 [ -e "$work/none.pdf" ] && fail "no section: a PDF was written"
+# Every section asked for is empty: said, exit 1, no blank page written.
+printf '%s\r\n' "<graph version='1.0'>" "<nodes>" "<node x='0' y='0' id='1'></node>" \
+    "</nodes>" "</graph>" > "$work/no-tp.kvx"
+"$cli" report "$work/no-tp.kvx" -o "$work/no-tp.pdf" --library "$library" --no-schema --no-list \
+    --testpoints > /dev/null 2> "$work/no-tp.err"
+status=$?
+[ "$status" -eq 1 ] || fail "no test points: exit $status"
+grep -qx "Nessun test point nel documento" "$work/no-tp.err" || fail "no test points: $(cat "$work/no-tp.err")"
+[ -e "$work/no-tp.pdf" ] && fail "no test points: a PDF was written"
 expect_failure "$work/no-such-dir/out.pdf" "$sample"
 "$cli" report "$sample" > /dev/null 2>&1 && fail "report without -o: exit 0"
 

@@ -494,6 +494,32 @@ TEST_F(PrintJobTest, NoTestPointsPrintNothingAndAskNothing)
 
 // ---- The job -----------------------------------------------------------------------------
 
+// Nothing to print is said, section by section, only when every section asked for is empty.
+TEST_F(PrintJobTest, NothingToPrintIsSaidWhenEverySectionAskedForIsEmpty)
+{
+    const std::string splitter = Node(0, 100, 100, kNodeComponent, kSplitter);
+    const std::string withTestPoint = splitter + Node(1, 0, 0, kNodeTestPoint, 0, "TP");
+    const std::string link = "<edge link='0;1' pad='2;0' length='0' id='0'/>\n";
+    const struct {
+        const char* what;
+        std::string nodes, edges;
+        bool schema, partList, testPoints;
+        std::string message;
+    } cases[] = {
+        {"test points asked, none", splitter, "", false, false, true, kNothingInTestPoints},
+        {"test points asked, one", withTestPoint, link, false, false, true, ""},
+        {"an empty drawing", "", "", true, true, true,
+         std::string(kNothingInSchema) + "\n" + kNothingInPartList + "\n" + kNothingInTestPoints},
+        {"the list has the splitter", splitter, "", false, true, true, ""},
+        {"the schema has the splitter", splitter, "", true, false, true, ""},
+    };
+    for (const auto& c : cases) {
+        Load(Graph(c.nodes, c.edges));
+        EXPECT_EQ(NothingToPrintMessage(Job(c.schema, c.partList, c.testPoints)), c.message)
+            << c.what;
+    }
+}
+
 TEST_F(PrintJobTest, DirectPrintingGoesToTheJobAndARefusedOrUnfinishedJobFails)
 {
     Load(Graph(Node(0, 100, 100, kNodeComponent, kSplitter)));

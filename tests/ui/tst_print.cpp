@@ -261,6 +261,28 @@ private Q_SLOTS:
         QCOMPARE(PdfPages(pdf_), 2);
     }
 
+    // Only "Test Point" ticked in a document without test points: said before a file is asked
+    // for, and nothing written.
+    void nothingToPrintIsSaid()
+    {
+        for (int n = child_->Document().Graph().NodeCount(); n >= 1; --n) {
+            node* v = child_->Document().Graph().NodeAt(n);
+            if (v->Element().type == kNodeTestPoint) child_->Document().Graph().RemoveNode(v);
+        }
+        onPrint_ = [](TFPrint& f) {
+            f.PrinterList()->setCurrentIndex(f.PrinterList()->count() - 1);
+            f.PreviewBox()->setChecked(false);
+            f.SchemaBox()->setChecked(false);
+            f.PartListBox()->setChecked(false);
+            f.TestPointBox()->setChecked(true);
+            f.OkButton()->click();
+        };
+        main_->Action(QStringLiteral("aPrint"))->trigger();
+        QCOMPARE(messages_, QStringList{QStringLiteral("Nessun test point nel documento")});
+        QVERIFY(savePresets_.isEmpty());
+        QVERIFY(!QFile::exists(pdf_));
+    }
+
     // The report reaches the chosen file only whole: a FIFO or a read-only file is reported and
     // left as it is, a full disk leaves the earlier report, and so does a preview closed
     // without printing. No temporary file stays behind.

@@ -33,6 +33,21 @@ constexpr double kClipLeft = 6, kClipTop = 26, kClipRight = 6, kClipBottom = 11;
 
 int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
 
+// The part list's lines as the report prints them: from the window's grid when it shows one,
+// the ticked lines only when so asked.
+std::vector<TPartLine> ReportPartLines(const TReportJob& job, const TPrintOptions& o)
+{
+    MyList list;
+    if (job.grid)
+        BuildPartList(*job.grid, *job.library, list);
+    else
+        BuildPartList(*job.network, *job.library, list);
+    std::vector<TPartLine> lines;
+    for (const TPartLine& line : list.Lines())
+        if (!o.tickedOnly || line.ticked) lines.push_back(line);
+    return lines;
+}
+
 void AddColumnSets(TxPreview& e)
 {
     // The sets depend only on the page, which is the same for the whole job.
@@ -156,14 +171,8 @@ private:
         engine_.T = kTitlePartList;
         NewPage();
         TLibrary& library = *job_.library;
-        MyList list;
-        if (job_.grid)
-            BuildPartList(*job_.grid, library, list);
-        else
-            BuildPartList(*job_.network, library, list);
         double total = 0;
-        for (const TPartLine& line : list.Lines()) {
-            if (o.tickedOnly && !line.ticked) continue;
+        for (const TPartLine& line : ReportPartLines(job_, o)) {
             const std::string quantities =
                 ReportQuantity(line.schema) + "\v" + ReportQuantity(line.manual);
             const std::optional<TArticle> a = library.FindArticle(line.article);
@@ -219,6 +228,29 @@ private:
 };
 
 }  // namespace
+
+std::string NothingToPrintMessage(const TReportJob& job)
+{
+    const TPrintOptions o = EffectiveOptions(job.options, job.grid != nullptr);
+    std::string message;
+    const auto empty = [&message](const char* why) {
+        if (!message.empty()) message += "\n";
+        message += why;
+    };
+    if (o.schema) {
+        if (job.network->NodeCount() > 0) return {};
+        empty(kNothingInSchema);
+    }
+    if (o.partList) {
+        if (!ReportPartLines(job, o).empty()) return {};
+        empty(kNothingInPartList);
+    }
+    if (o.testPoints) {
+        if (!CollectTestPoints(*job.network).empty()) return {};
+        empty(kNothingInTestPoints);
+    }
+    return message;
+}
 
 std::string ReportQuantity(double value) { return FormatGrouped(value, kQuantityDecimals); }
 std::string ReportPrice(double value) { return FormatGrouped(value, kPriceDecimals); }

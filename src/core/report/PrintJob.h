@@ -66,6 +66,15 @@ struct TReportJob {
 // being printed, the version line, and the clip to the inside of the body box.
 void NewReportPage(TxPreview& engine, const TReportHeader& header);
 
+// What is said instead of printing when every section asked for has nothing to show: a
+// blank page would pass for a report.
+inline constexpr const char* kNothingInSchema = "Il disegno è vuoto";
+inline constexpr const char* kNothingInPartList = "Nessun articolo nell'elenco componenti";
+inline constexpr const char* kNothingInTestPoints = "Nessun test point nel documento";
+// One line for each section asked for, when none of them has anything to print; empty when
+// the report has something.
+std::string NothingToPrintMessage(const TReportJob& job);
+
 // Runs the whole job on the printer: the sections asked for, then the preview window when the
 // job is a preview. False when the job could not start (nothing was printed) or a printed job
 // did not end well.

@@ -64,25 +64,7 @@ void PrintDocument(TFMain& main, TFChild& child)
     const TPrintOptions options = dialog.Options();
     if (!AnySection(options)) return;
 
-    QPrinter printer(QPrinter::HighResolution);
-    QString target;
-    const bool toPdf = dialog.PdfChosen();
-    if (toPdf) {
-        target = Prompts().saveFile(&main, QString::fromLatin1(kPdfFileFilter),
-                                    QStringLiteral("pdf"), PdfPreset(child.Path()));
-        if (target.isEmpty()) return;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-    } else {
-        target = dialog.Printer();
-        printer.setPrinterName(target);
-    }
     const QString title = PrintJobTitle(child.Path());
-    printer.setDocName(title);
-    printer.setPageOrientation(dialog.Portrait() ? QPageLayout::Portrait
-                                                 : QPageLayout::Landscape);
-    QtReportPrinter device(printer, &main);
-
     TDocument& document = child.Document();
     TReportJob job;
     job.network = &document.Graph();
@@ -102,6 +84,30 @@ void PrintDocument(TFMain& main, TFChild& child)
             return;
         if (main.ActiveChild() == &child) main.RunAnalysisInPlace();
     };
+    // Said before a file is asked for: a blank page would pass for a report.
+    if (const std::string nothing = NothingToPrintMessage(job); !nothing.empty()) {
+        Prompts().message(&main, Q(nothing));
+        return;
+    }
+
+    QPrinter printer(QPrinter::HighResolution);
+    QString target;
+    const bool toPdf = dialog.PdfChosen();
+    if (toPdf) {
+        target = Prompts().saveFile(&main, QString::fromLatin1(kPdfFileFilter),
+                                    QStringLiteral("pdf"), PdfPreset(child.Path()));
+        if (target.isEmpty()) return;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+    } else {
+        target = dialog.Printer();
+        printer.setPrinterName(target);
+    }
+    printer.setDocName(title);
+    printer.setPageOrientation(dialog.Portrait() ? QPageLayout::Portrait
+                                                 : QPageLayout::Landscape);
+    QtReportPrinter device(printer, &main);
+
     if (!toPdf) {
         if (!PrintReport(device, job))
             Prompts().message(&main, QStringLiteral("Impossibile stampare su \"%1\".").arg(target));
