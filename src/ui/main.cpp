@@ -11,6 +11,7 @@
 #include "library/Library.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/Translations.h"
+#include "ui/controls/PasteGuard.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Cavora"));
     // Without the translations installed Qt's own buttons and dialogs stay in English.
     cavora::InstallTranslations(app);
+    cavora::InstallPasteGuard(app);
     try {
         cavora::TFMainOptions options;
         options.arguments = QApplication::arguments().mid(1);

@@ -168,7 +168,7 @@ private Q_SLOTS:
         QVERIFY(!child->CanUndo());
     }
 
-    // The texts and the buttons fit; with CAVORA_SCREENSHOTS the dialog is kept as a picture.
+    // The texts and the buttons fit.
     void nothingIsCutOff()
     {
         TFProject d;
