@@ -170,8 +170,8 @@ private Q_SLOTS:
         QCOMPARE(down, (QList<int>{20, 219}));
     }
 
-    // A text double-clicked shows its lines in the memo; new lines are kept, and an empty
-    // text deletes the element.
+    // A text double-clicked shows its lines in the memo; new lines end as the text's own did,
+    // and an empty text deletes the element.
     void textEditedAndEmptied()
     {
         graph& g = child_->Document().Graph();
@@ -198,6 +198,14 @@ private Q_SLOTS:
         fill_ = [](QDialog& d) { Field<QPlainTextEdit>(d, "mText")->clear(); };
         child_->Editor().EditElement(THitInfo{1, 0, 0, 0});
         QCOMPARE(g.NodeCount(), 0);
+
+        // Lines ending in a plain line feed, as the document stores them, keep it.
+        g.AddNode(std::make_unique<TGDNode>(kNodeText, 80, 80, 0, std::string("Vano\nscala")));
+        fill_ = [](QDialog& d) {
+            Field<QPlainTextEdit>(d, "mText")->setPlainText(QStringLiteral("Vano\nscala B"));
+        };
+        child_->Editor().EditElement(THitInfo{1, 0, 0, 0});
+        QCOMPARE(g.NodeAt(1)->Element().text, std::string("Vano\nscala B"));
     }
 
     // The context menu's "Test point" asks for the name from its preset; the name is then

@@ -64,20 +64,25 @@ void FitPanel(QWidget* panel)
     panel->resize(panel->sizeHint().expandedTo(panel->minimumSizeHint()));
 }
 
-// A memo's lines end in CR LF in the drawing, as typed on the platform the documents come
-// from; the editor itself works with LF.
+// The memo works with plain line feeds. A text's own lines may end in LF (as the document
+// format stores them) or in CR LF (typed on the platform some documents come from): an edited
+// text goes back with the line break it had, so that the drawing does not gain or lose a
+// carriage return the user never typed.
+constexpr const char* kCrLf = "\r\n";
+
 QString ToMemo(const std::string& text)
 {
     QString s = QString::fromStdString(text);
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QString::fromLatin1(kCrLf), QStringLiteral("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return s;
 }
 
-std::string FromMemo(QString text)
+std::string FromMemo(QString memo, const std::string& original)
 {
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return text.toStdString();
+    if (original.find(kCrLf) != std::string::npos)
+        memo.replace(QLatin1Char('\n'), QString::fromLatin1(kCrLf));
+    return memo.toStdString();
 }
 
 // Runs the panel in a dialog with the caption; true on "Ok".
@@ -94,13 +99,18 @@ std::optional<std::string> TFChild::AskText(const std::string& text)
     const std::unique_ptr<QWidget> panel = MakePanel(this);
     auto* layout = new QVBoxLayout(panel.get());
     auto* memo = new QPlainTextEdit(ToMemo(text), panel.get());
+    // As the memo gives it back: it reads some characters otherwise (a no-break space as a
+    // space).
+    const QString shown = memo->toPlainText();
     memo->setObjectName(QString::fromLatin1(kTextMemo));
     memo->setFixedSize(kMemoWidth, kMemoHeight);
     layout->addWidget(memo);
     AddButtons(panel.get(), layout);
     FitPanel(panel.get());
     if (!RunPanel(this, "Testo...", panel.get())) return std::nullopt;
-    return FromMemo(memo->toPlainText());
+    // Untouched, the text stays as it was to the byte, whatever its line breaks.
+    if (memo->toPlainText() == shown) return text;
+    return FromMemo(memo->toPlainText(), text);
 }
 
 std::optional<std::string> TFChild::AskTestPointName(const std::string& preset)
