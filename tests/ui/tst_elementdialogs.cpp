@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,16 +131,20 @@ private Q_SLOTS:
             auto* landscape = Field<QRadioButton>(d, "rbLandscape");
             auto* description = Field<QLineEdit>(d, "eDescription");
             auto* number = Field<QSpinBox>(d, "sePage");
-            auto* zoom = Field<QSpinBox>(d, "seZoom");
+            auto* zoom = Field<QDoubleSpinBox>(d, "seZoom");
             QVERIFY(portrait && landscape && description && number && zoom);
             QCOMPARE(landscape->text(), QStringLiteral("Orizzontale"));
             QVERIFY(portrait->isChecked());
             QCOMPARE(description->text(), QStringLiteral("Piano"));
             QCOMPARE(number->value(), 1);
             QCOMPARE(number->minimum(), 1);
-            QCOMPARE(zoom->value(), 3);
-            QCOMPARE(zoom->minimum(), 1);
-            QCOMPARE(zoom->maximum(), 25);
+            QCOMPARE(zoom->value(), 3.0);
+            QCOMPARE(zoom->text(), QStringLiteral("3"));
+            QCOMPARE(zoom->minimum(), 1.0);
+            QCOMPARE(zoom->maximum(), 25.0);
+            // A quarter at a step.
+            zoom->stepUp();
+            QCOMPARE(zoom->text(), QStringLiteral("3,25"));
             landscape->setChecked(true);
             QVERIFY(!portrait->isChecked());
             description->setText(QStringLiteral("Piano terra"));
@@ -274,6 +279,7 @@ private Q_SLOTS:
                 if (!e->isReadOnly()) e->setText(QStringLiteral("altro"));
             for (QPlainTextEdit* e : d.findChildren<QPlainTextEdit*>()) e->clear();
             for (QSpinBox* e : d.findChildren<QSpinBox*>()) e->setValue(e->maximum());
+            for (QDoubleSpinBox* e : d.findChildren<QDoubleSpinBox*>()) e->setValue(e->maximum());
             for (QRadioButton* e : d.findChildren<QRadioButton*>()) e->setChecked(true);
         };
         child_->Editor().EditElement(THitInfo{1, 0, 0, 0});

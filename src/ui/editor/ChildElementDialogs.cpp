@@ -8,10 +8,12 @@
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,9 +28,11 @@ constexpr int kMemoWidth = 217;
 constexpr int kMemoHeight = 81;
 // A name field wide enough for a test point's name.
 constexpr int kNameWidth = 240;
-// A page's "Zoom" is its size factor.
-constexpr int kMinZoom = 1;
-constexpr int kMaxZoom = 25;
+// A page's "Zoom" is its size factor, in quarters.
+constexpr double kMinPageZoom = 1;
+constexpr double kMaxPageZoom = 25;
+constexpr double kPageZoomStep = 0.25;
+constexpr int kPageZoomDecimals = 2;
 constexpr int kFirstPage = 1;
 
 // Field names the tests look for.
@@ -84,6 +88,17 @@ std::string FromMemo(QString memo, const std::string& original)
         memo.replace(QLatin1Char('\n'), QString::fromLatin1(kCrLf));
     return memo.toStdString();
 }
+
+// The page's "Zoom" as the document writes it: 2,5 rather than 2,50, 3 rather than 3,00.
+class TZoomSpin : public QDoubleSpinBox {
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+
+    QString textFromValue(double value) const override
+    {
+        return locale().toString(value, 'f', QLocale::FloatingPointShortest);
+    }
+};
 
 // Runs the panel in a dialog with the caption; true on "Ok".
 bool RunPanel(QWidget* owner, const char* caption, QWidget* panel)
@@ -157,10 +172,16 @@ std::optional<TPageValues> TFChild::AskPage(const TPageValues& values)
     page->setRange(kFirstPage, std::numeric_limits<int>::max());
     page->setValue(values.page);
     form->addRow(QStringLiteral("Pagina"), page);
-    auto* zoom = new QSpinBox(panel.get());
+    auto* zoom = new TZoomSpin(panel.get());
     zoom->setObjectName(QString::fromLatin1(kZoom));
-    zoom->setRange(kMinZoom, kMaxZoom);
+    zoom->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
+    zoom->setDecimals(kPageZoomDecimals);
+    zoom->setSingleStep(kPageZoomStep);
+    zoom->setRange(kMinPageZoom, kMaxPageZoom);
     zoom->setValue(values.zoom);
+    // What the spin shows of a size it cannot hold (none stored, one beyond its range or its
+    // decimals); left so, the page keeps its own.
+    const double shownZoom = zoom->value();
     form->addRow(QStringLiteral("Zoom"), zoom);
     AddButtons(panel.get(), layout);
     FitPanel(panel.get());
@@ -170,7 +191,7 @@ std::optional<TPageValues> TFChild::AskPage(const TPageValues& values)
     answer.portrait = portrait->isChecked();
     answer.description = description->text().toStdString();
     answer.page = page->value();
-    answer.zoom = zoom->value();
+    answer.zoom = zoom->value() == shownZoom ? values.zoom : zoom->value();
     return answer;
 }
 
