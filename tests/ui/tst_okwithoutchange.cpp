@@ -39,6 +39,7 @@ enum TTarget {
     kTextWithCrLf,
     kPageOfFractionalSize,
     kPageWithoutSize,
+    kPageNumberedZero,
     kTestPoint,
     kCableWithinBounds,
     kCableBeyondBounds,
@@ -126,6 +127,8 @@ private Q_SLOTS:
                                           << "seZoom" << "2,5" << "";
         QTest::newRow("page without size") << int(kPageWithoutSize) << "Pagina..."
                                            << "seZoom" << "1" << "";
+        QTest::newRow("page numbered 0") << int(kPageNumberedZero) << "Pagina..." << "sePage"
+                                         << "1" << "";
         QTest::newRow("test point") << int(kTestPoint) << "Test Point..." << "eName"
                                     << "TP A31 sogg." << "";
         QTest::newRow("cable within its bounds") << int(kCableWithinBounds)
@@ -172,6 +175,11 @@ private Q_SLOTS:
             // A page written without "q"; the dialog shows the smallest size it offers.
             hit.Element = FindNode(kNodePage, [](const TGDNode&) { return true; });
             if (hit.Element > 0) g.NodeAt(hit.Element)->Element().q = 0;
+            break;
+        case kPageNumberedZero:
+            // Numbers start at 1 in the dialog; an older document may hold 0.
+            hit.Element = FindNode(kNodePage, [](const TGDNode&) { return true; });
+            if (hit.Element > 0) g.NodeAt(hit.Element)->Element().id = 0;
             break;
         case kTestPoint:
             hit.Element = FindNode(kNodeTestPoint, [](const TGDNode&) { return true; });

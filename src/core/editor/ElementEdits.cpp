@@ -124,12 +124,12 @@ void TEditor::EditPage(node& v)
     values.zoom = n.q;
     const std::optional<TPageValues> answer = host_.AskPage(values);
     if (!answer) return;
-    // Only what the user changed is written back: a page keeps the orientation code and the
-    // size it was stored with (a size without "q", one outside what the dialog offers) when
-    // "Ok" confirms them as shown.
+    // Only what the user changed is written back: a page keeps the orientation code, number
+    // and size it was stored with (a size without "q", values outside what the dialog offers)
+    // when "Ok" confirms them as shown.
     if (answer->portrait != values.portrait) n.SetR(answer->portrait ? 1 : 0);
-    n.text = answer->description;
-    n.id = answer->page;
+    if (answer->description != values.description) n.text = answer->description;
+    if (answer->page != values.page) n.id = answer->page;
     if (answer->zoom != values.zoom) n.q = answer->zoom;
 }
 

@@ -166,11 +166,13 @@ std::optional<TPageValues> TFChild::AskPage(const TPageValues& values)
 
     auto* description = new QLineEdit(QString::fromStdString(values.description), panel.get());
     description->setObjectName(QString::fromLatin1(kDescription));
+    const QString shownDescription = description->text();
     form->addRow(QStringLiteral("Descrizione"), description);
     auto* page = new QSpinBox(panel.get());
     page->setObjectName(QString::fromLatin1(kPage));
     page->setRange(kFirstPage, std::numeric_limits<int>::max());
     page->setValue(values.page);
+    const int shownPage = page->value();
     form->addRow(QStringLiteral("Pagina"), page);
     auto* zoom = new TZoomSpin(panel.get());
     zoom->setObjectName(QString::fromLatin1(kZoom));
@@ -179,8 +181,8 @@ std::optional<TPageValues> TFChild::AskPage(const TPageValues& values)
     zoom->setSingleStep(kPageZoomStep);
     zoom->setRange(kMinPageZoom, kMaxPageZoom);
     zoom->setValue(values.zoom);
-    // What the spin shows of a size it cannot hold (none stored, one beyond its range or its
-    // decimals); left so, the page keeps its own.
+    // A size none stored, or one beyond the spin's range or decimals, shows as the nearest
+    // the spin holds.
     const double shownZoom = zoom->value();
     form->addRow(QStringLiteral("Zoom"), zoom);
     AddButtons(panel.get(), layout);
@@ -189,8 +191,11 @@ std::optional<TPageValues> TFChild::AskPage(const TPageValues& values)
 
     TPageValues answer;
     answer.portrait = portrait->isChecked();
-    answer.description = description->text().toStdString();
-    answer.page = page->value();
+    // A field left as shown answers the value it was given, which it may not hold exactly.
+    answer.description = description->text() == shownDescription
+                             ? values.description
+                             : description->text().toStdString();
+    answer.page = page->value() == shownPage ? values.page : page->value();
     answer.zoom = zoom->value() == shownZoom ? values.zoom : zoom->value();
     return answer;
 }
