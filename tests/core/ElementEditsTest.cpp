@@ -197,6 +197,37 @@ TEST_F(ElementEdits, TextPageAndTestPointDialogsEditOrDelete)
     EXPECT_EQ(State(amp, 1), kPinConnected);
 }
 
+// "Ok" on a page as shown keeps the values it was stored with, even where the dialog cannot
+// show them: a fractional size, none at all, an orientation code beyond 1, page number 0.
+TEST_F(ElementEdits, PageConfirmedAsShownKeepsItsOwnValues)
+{
+    struct TCase {
+        double q;
+        int32_t r;
+        int32_t id;
+    };
+    node* page = nullptr;
+    for (const TCase c : {TCase{2.5, 1, 1}, TCase{0, 0, 1}, TCase{4.75, 2, 0}}) {
+        page = AddNode(kNodePage, 0, 0, c.id, "Centrale");
+        page->Element().q = c.q;
+        page->Element().SetR(c.r);
+        const TPageValues shown{c.r != 0, "Centrale", c.id, c.q};
+        host.pagesAsked.clear();
+        host.pageAnswers = {shown};
+        editor.EditElement({g.NodeNumber(page), 0, 0, -1});
+        ASSERT_EQ(host.pagesAsked.size(), 1u);
+        EXPECT_EQ(host.pagesAsked[0], shown);
+        EXPECT_EQ(page->Element().q, c.q);
+        EXPECT_EQ(page->Element().r(), c.r);
+        EXPECT_EQ(page->Element().id, c.id);
+    }
+    // A size typed is stored as typed.
+    host.pageAnswers = {TPageValues{true, "Centrale", 1, 2.25}};
+    editor.EditElement({g.NodeNumber(page), 0, 0, -1});
+    EXPECT_EQ(page->Element().q, 2.25);
+    EXPECT_EQ(page->Element().r(), 2);
+}
+
 // ---- Replace --------------------------------------------------------------------------------
 
 TEST_F(ElementEdits, ReplaceComponentsInTheDrawingOrTheSelection)

@@ -173,6 +173,25 @@ TEST_F(PropertiesTest, CableLengthWithinItsBounds)
     EXPECT_TRUE(m.Answer().articleFound);
 }
 
+// A length beyond the article's bounds (a replacement keeps the old cable's) is shown and
+// answered as it is, and marked; the bounds apply to what the user types.
+TEST_F(PropertiesTest, CableLengthBeyondItsBoundsIsKeptUntilEdited)
+{
+    for (const double stored : {150.0, -2.0}) {
+        TPropertiesModel m(library_);
+        m.Open(Cable(kCoax, stored));
+        EXPECT_EQ(m.Length(), (TLengthRow{stored, 0, 100, false}));
+        EXPECT_TRUE(m.Length().OutOfBounds());
+        EXPECT_EQ(LengthBoundsWarning(m.Length()),
+                  "Lunghezza fuori dai limiti dell'articolo (da 0,00 a 100,00 m)");
+        EXPECT_EQ(m.Answer().length, stored);
+        m.SetLength(stored + 1);
+        EXPECT_FALSE(m.Length().OutOfBounds());
+        EXPECT_EQ(LengthBoundsWarning(m.Length()), "");
+        EXPECT_EQ(m.Answer().length, stored > 0 ? 100 : 0);
+    }
+}
+
 TEST_F(PropertiesTest, FixedLengthCableShowsTheCablesLengthReadOnly)
 {
     TPropertiesModel m(library_);

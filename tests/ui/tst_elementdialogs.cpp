@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,16 +131,20 @@ private Q_SLOTS:
             auto* landscape = Field<QRadioButton>(d, "rbLandscape");
             auto* description = Field<QLineEdit>(d, "eDescription");
             auto* number = Field<QSpinBox>(d, "sePage");
-            auto* zoom = Field<QSpinBox>(d, "seZoom");
+            auto* zoom = Field<QDoubleSpinBox>(d, "seZoom");
             QVERIFY(portrait && landscape && description && number && zoom);
             QCOMPARE(landscape->text(), QStringLiteral("Orizzontale"));
             QVERIFY(portrait->isChecked());
             QCOMPARE(description->text(), QStringLiteral("Piano"));
             QCOMPARE(number->value(), 1);
             QCOMPARE(number->minimum(), 1);
-            QCOMPARE(zoom->value(), 3);
-            QCOMPARE(zoom->minimum(), 1);
-            QCOMPARE(zoom->maximum(), 25);
+            QCOMPARE(zoom->value(), 3.0);
+            QCOMPARE(zoom->text(), QStringLiteral("3"));
+            QCOMPARE(zoom->minimum(), 1.0);
+            QCOMPARE(zoom->maximum(), 25.0);
+            // A quarter at a step.
+            zoom->stepUp();
+            QCOMPARE(zoom->text(), QStringLiteral("3,25"));
             landscape->setChecked(true);
             QVERIFY(!portrait->isChecked());
             description->setText(QStringLiteral("Piano terra"));
@@ -170,8 +175,8 @@ private Q_SLOTS:
         QCOMPARE(down, (QList<int>{20, 219}));
     }
 
-    // A text double-clicked shows its lines in the memo; new lines are kept, and an empty
-    // text deletes the element.
+    // A text double-clicked shows its lines in the memo; new lines end as the text's own did,
+    // and an empty text deletes the element.
     void textEditedAndEmptied()
     {
         graph& g = child_->Document().Graph();
@@ -198,6 +203,14 @@ private Q_SLOTS:
         fill_ = [](QDialog& d) { Field<QPlainTextEdit>(d, "mText")->clear(); };
         child_->Editor().EditElement(THitInfo{1, 0, 0, 0});
         QCOMPARE(g.NodeCount(), 0);
+
+        // Lines ending in a plain line feed, as the document stores them, keep it.
+        g.AddNode(std::make_unique<TGDNode>(kNodeText, 80, 80, 0, std::string("Vano\nscala")));
+        fill_ = [](QDialog& d) {
+            Field<QPlainTextEdit>(d, "mText")->setPlainText(QStringLiteral("Vano\nscala B"));
+        };
+        child_->Editor().EditElement(THitInfo{1, 0, 0, 0});
+        QCOMPARE(g.NodeAt(1)->Element().text, std::string("Vano\nscala B"));
     }
 
     // The context menu's "Test point" asks for the name from its preset; the name is then
@@ -266,6 +279,7 @@ private Q_SLOTS:
                 if (!e->isReadOnly()) e->setText(QStringLiteral("altro"));
             for (QPlainTextEdit* e : d.findChildren<QPlainTextEdit*>()) e->clear();
             for (QSpinBox* e : d.findChildren<QSpinBox*>()) e->setValue(e->maximum());
+            for (QDoubleSpinBox* e : d.findChildren<QDoubleSpinBox*>()) e->setValue(e->maximum());
             for (QRadioButton* e : d.findChildren<QRadioButton*>()) e->setChecked(true);
         };
         child_->Editor().EditElement(THitInfo{1, 0, 0, 0});

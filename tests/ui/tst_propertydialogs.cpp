@@ -285,6 +285,28 @@ private Q_SLOTS:
         QCOMPARE(cable->Element().length, 100.0);
     }
 
+    // A length beyond the bounds, as a replacement leaves it, is shown as it is and marked;
+    // the first step brings it within them.
+    void cableLengthBeyondItsBoundsShownUntilEdited()
+    {
+        edge* cable = Cable(kCoax, 150);
+        onProperties_ = [](TFProperties& d) {
+            [&] {
+                QCOMPARE(d.LengthEdit()->text(), QStringLiteral("150,00"));
+                QVERIFY(d.LengthEdit()->toolTip().contains(QStringLiteral("100,00")));
+                QCOMPARE(d.LengthEdit()->palette().color(QPalette::Text), QColor(Qt::red));
+                d.LengthEdit()->stepDown();
+                QCOMPARE(d.LengthEdit()->value(), 100.0);
+                QCOMPARE(d.LengthEdit()->maximum(), 100.0);
+                QVERIFY(d.LengthEdit()->toolTip().isEmpty());
+                QVERIFY(d.LengthEdit()->palette().color(QPalette::Text) != QColor(Qt::red));
+            }();
+            return true;
+        };
+        Trigger("aProperty", THitInfo{-1, 0, 0, 0});
+        QCOMPARE(cable->Element().length, 100.0);
+    }
+
     // "..." offers the cables of the group; choosing the 1,5 m patch cable shows it with its
     // length, and "Ok" stores both.
     void choosingAFixedLengthCableThroughTheButton()

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "library/ArticleView.h"
+#include "text/NumberFormat.h"
 
 namespace cavora {
 namespace {
@@ -32,6 +33,14 @@ std::string TidyBand(const std::string& band)
 }
 
 }  // namespace
+
+std::string LengthBoundsWarning(const TLengthRow& row)
+{
+    if (!row.OutOfBounds()) return std::string();
+    return "Lunghezza fuori dai limiti dell'articolo (da " +
+           FormatGrouped(row.minimum, kLengthDecimals) + " a " +
+           FormatGrouped(row.maximum, kLengthDecimals) + " m)";
+}
 
 bool IsCableKind(int idType)
 {
@@ -70,10 +79,9 @@ void TPropertiesModel::Open(const TPropertiesRequest& request)
 {
     ShowArticle(request.article);
     if (request.cable) {
-        // A fixed-length cable shows the cable's own length, read-only, and a row not shown
-        // keeps it as it is; an editable row takes it within its bounds.
-        if (LengthShown() && !length_.readOnly) SetLength(request.length);
-        else length_.value = request.length;
+        // Every cable shows its own length: "Ok" without a change must leave the drawing as
+        // it was, even where a replacement left a length the article would not take.
+        length_.value = request.length;
     } else {
         for (TRegulationRow& row : regulations_)
             row.value = std::clamp<int>(request.regulation[static_cast<size_t>(row.group - 1)],

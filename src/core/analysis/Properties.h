@@ -41,8 +41,15 @@ struct TLengthRow {
     double maximum = kLengthLimit;
     bool readOnly = false;  // a fixed-length cable: "Min" equals "Max"
 
+    // The cable's own length may lie outside the article's bounds (a replacement keeps the
+    // length of the cable it replaced): it is shown as it is, and marked.
+    bool OutOfBounds() const { return value < minimum || value > maximum; }
+
     bool operator==(const TLengthRow&) const = default;
 };
+
+// What the "Lunghezza" row says of a length outside its article's bounds; empty within them.
+std::string LengthBoundsWarning(const TLengthRow& row);
 
 // Whether an article kind is a cable (RF or fibre).
 bool IsCableKind(int idType);
@@ -60,8 +67,9 @@ class TPropertiesModel {
 public:
     explicit TPropertiesModel(TLibrary& library) : library_(library) {}
 
-    // Shows the element's article with the element's own values: a cable's length, or a
-    // component's settings in each regulation row shown.
+    // Shows the element's article with the element's own values: a cable's length as it is
+    // (the bounds apply to what the user types), or a component's settings in each
+    // regulation row shown.
     void Open(const TPropertiesRequest& request);
     // Shows another article (chosen through "..."). False, and nothing changes, when it is
     // the article already shown. A missing article is remembered but leaves the rows as they

@@ -17,7 +17,7 @@ struct TPageValues {
     bool portrait = true;   // "Verticale"; "Orizzontale" otherwise
     std::string description;
     int page = 1;           // "Pagina", from 1
-    int zoom = 3;           // "Zoom", 1 to 25: the page's size factor
+    double zoom = 3;        // "Zoom": the page's size factor, in quarters from 1 to 25
     bool operator==(const TPageValues&) const = default;
 };
 

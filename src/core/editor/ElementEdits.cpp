@@ -121,13 +121,16 @@ void TEditor::EditPage(node& v)
     values.portrait = n.r() != 0;
     values.description = n.text;
     values.page = n.id;
-    values.zoom = TruncToInt(n.q);
+    values.zoom = n.q;
     const std::optional<TPageValues> answer = host_.AskPage(values);
     if (!answer) return;
-    n.SetR(answer->portrait ? 1 : 0);
-    n.text = answer->description;
-    n.id = answer->page;
-    n.q = answer->zoom;
+    // Only what the user changed is written back: a page keeps the orientation code, number
+    // and size it was stored with (a size without "q", values outside what the dialog offers)
+    // when "Ok" confirms them as shown.
+    if (answer->portrait != values.portrait) n.SetR(answer->portrait ? 1 : 0);
+    if (answer->description != values.description) n.text = answer->description;
+    if (answer->page != values.page) n.id = answer->page;
+    if (answer->zoom != values.zoom) n.q = answer->zoom;
 }
 
 void TEditor::EditTestPoint(node& v)

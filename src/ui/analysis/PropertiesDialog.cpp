@@ -1,5 +1,6 @@
 #include "ui/analysis/PropertiesDialog.h"
 
+#include <QColor>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -131,8 +133,7 @@ TFProperties::TFProperties(TLibrary& library, QWidget* parent)
     length_->setFrame(false);
     length_->setGroupSeparatorShown(true);
     length_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    connect(length_, &QDoubleSpinBox::valueChanged, this,
-            [this](double value) { model_.SetLength(value); });
+    connect(length_, &QDoubleSpinBox::valueChanged, this, &TFProperties::LengthTyped);
     lengthItem_ = Row(aspect_, "Lunghezza", length_);
 
     regulations_ = Category("Regolazioni...", "catRegulations");
@@ -268,6 +269,7 @@ void TFProperties::Fill()
         length_->setReadOnly(row.readOnly);
         length_->setButtonSymbols(row.readOnly ? QAbstractSpinBox::NoButtons
                                                : QAbstractSpinBox::UpDownArrows);
+        MarkLengthBounds();
     }
 
     for (TRegulationEditors& editors : regulationRows_) editors.item->setHidden(true);
@@ -283,6 +285,32 @@ void TFProperties::Fill()
         editors.item->setHidden(false);
     }
     regulations_->setHidden(!model_.RegulationsShown());
+}
+
+void TFProperties::LengthTyped(double value)
+{
+    model_.SetLength(value);
+    const TLengthRow& row = model_.Length();
+    if (row.readOnly) return;
+    // A length shown outside the bounds widened the editor; the first change the user makes
+    // brings it within them, and the editor with it.
+    if (length_->minimum() < row.minimum || length_->maximum() > row.maximum) {
+        const QSignalBlocker block(length_);
+        length_->setRange(row.minimum, row.maximum);
+        length_->setValue(row.value);
+    }
+    MarkLengthBounds();
+}
+
+void TFProperties::MarkLengthBounds()
+{
+    const QString warning = Q(LengthBoundsWarning(model_.Length()));
+    length_->setToolTip(warning);
+    lengthItem_->setToolTip(kColumnCaption, warning);
+    // A palette without roles of its own inherits all of them again.
+    QPalette colours;
+    if (!warning.isEmpty()) colours.setColor(QPalette::Text, QColor(Qt::red));
+    length_->setPalette(colours);
 }
 
 void TFProperties::showEvent(QShowEvent* event)

@@ -60,6 +60,10 @@ private:
     // Shows what the model holds.
     void Fill();
     void RegulationMoved(int group, int value);
+    // A length the user typed or stepped to: the model keeps it within the bounds.
+    void LengthTyped(double value);
+    // A length outside its article's bounds is shown in red, the bounds in its tooltip.
+    void MarkLengthBounds();
 
     TPropertiesModel model_;
     TLibrary& library_;

@@ -8,10 +8,12 @@
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,9 +28,11 @@ constexpr int kMemoWidth = 217;
 constexpr int kMemoHeight = 81;
 // A name field wide enough for a test point's name.
 constexpr int kNameWidth = 240;
-// A page's "Zoom" is its size factor.
-constexpr int kMinZoom = 1;
-constexpr int kMaxZoom = 25;
+// A page's "Zoom" is its size factor, in quarters.
+constexpr double kMinPageZoom = 1;
+constexpr double kMaxPageZoom = 25;
+constexpr double kPageZoomStep = 0.25;
+constexpr int kPageZoomDecimals = 2;
 constexpr int kFirstPage = 1;
 
 // Field names the tests look for.
@@ -64,21 +68,37 @@ void FitPanel(QWidget* panel)
     panel->resize(panel->sizeHint().expandedTo(panel->minimumSizeHint()));
 }
 
-// A memo's lines end in CR LF in the drawing, as typed on the platform the documents come
-// from; the editor itself works with LF.
+// The memo works with plain line feeds. A text's own lines may end in LF (as the document
+// format stores them) or in CR LF (typed on the platform some documents come from): an edited
+// text goes back with the line break it had, so that the drawing does not gain or lose a
+// carriage return the user never typed.
+constexpr const char* kCrLf = "\r\n";
+
 QString ToMemo(const std::string& text)
 {
     QString s = QString::fromStdString(text);
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QString::fromLatin1(kCrLf), QStringLiteral("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return s;
 }
 
-std::string FromMemo(QString text)
+std::string FromMemo(QString memo, const std::string& original)
 {
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return text.toStdString();
+    if (original.find(kCrLf) != std::string::npos)
+        memo.replace(QLatin1Char('\n'), QString::fromLatin1(kCrLf));
+    return memo.toStdString();
 }
+
+// The page's "Zoom" as the document writes it: 2,5 rather than 2,50, 3 rather than 3,00.
+class TZoomSpin : public QDoubleSpinBox {
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+
+    QString textFromValue(double value) const override
+    {
+        return locale().toString(value, 'f', QLocale::FloatingPointShortest);
+    }
+};
 
 // Runs the panel in a dialog with the caption; true on "Ok".
 bool RunPanel(QWidget* owner, const char* caption, QWidget* panel)
@@ -94,13 +114,18 @@ std::optional<std::string> TFChild::AskText(const std::string& text)
     const std::unique_ptr<QWidget> panel = MakePanel(this);
     auto* layout = new QVBoxLayout(panel.get());
     auto* memo = new QPlainTextEdit(ToMemo(text), panel.get());
+    // As the memo gives it back: it reads some characters otherwise (a no-break space as a
+    // space).
+    const QString shown = memo->toPlainText();
     memo->setObjectName(QString::fromLatin1(kTextMemo));
     memo->setFixedSize(kMemoWidth, kMemoHeight);
     layout->addWidget(memo);
     AddButtons(panel.get(), layout);
     FitPanel(panel.get());
     if (!RunPanel(this, "Testo...", panel.get())) return std::nullopt;
-    return FromMemo(memo->toPlainText());
+    // Untouched, the text stays as it was to the byte, whatever its line breaks.
+    if (memo->toPlainText() == shown) return text;
+    return FromMemo(memo->toPlainText(), text);
 }
 
 std::optional<std::string> TFChild::AskTestPointName(const std::string& preset)
@@ -141,16 +166,24 @@ std::optional<TPageValues> TFChild::AskPage(const TPageValues& values)
 
     auto* description = new QLineEdit(QString::fromStdString(values.description), panel.get());
     description->setObjectName(QString::fromLatin1(kDescription));
+    const QString shownDescription = description->text();
     form->addRow(QStringLiteral("Descrizione"), description);
     auto* page = new QSpinBox(panel.get());
     page->setObjectName(QString::fromLatin1(kPage));
     page->setRange(kFirstPage, std::numeric_limits<int>::max());
     page->setValue(values.page);
+    const int shownPage = page->value();
     form->addRow(QStringLiteral("Pagina"), page);
-    auto* zoom = new QSpinBox(panel.get());
+    auto* zoom = new TZoomSpin(panel.get());
     zoom->setObjectName(QString::fromLatin1(kZoom));
-    zoom->setRange(kMinZoom, kMaxZoom);
+    zoom->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
+    zoom->setDecimals(kPageZoomDecimals);
+    zoom->setSingleStep(kPageZoomStep);
+    zoom->setRange(kMinPageZoom, kMaxPageZoom);
     zoom->setValue(values.zoom);
+    // A size none stored, or one beyond the spin's range or decimals, shows as the nearest
+    // the spin holds.
+    const double shownZoom = zoom->value();
     form->addRow(QStringLiteral("Zoom"), zoom);
     AddButtons(panel.get(), layout);
     FitPanel(panel.get());
@@ -158,9 +191,12 @@ std::optional<TPageValues> TFChild::AskPage(const TPageValues& values)
 
     TPageValues answer;
     answer.portrait = portrait->isChecked();
-    answer.description = description->text().toStdString();
-    answer.page = page->value();
-    answer.zoom = zoom->value();
+    // A field left as shown answers the value it was given, which it may not hold exactly.
+    answer.description = description->text() == shownDescription
+                             ? values.description
+                             : description->text().toStdString();
+    answer.page = page->value() == shownPage ? values.page : page->value();
+    answer.zoom = zoom->value() == shownZoom ? values.zoom : zoom->value();
     return answer;
 }
 
