@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -184,6 +185,38 @@ private Q_SLOTS:
         QVERIFY(main_->StatusPanel(0)->text().startsWith(
             QStringLiteral("Articolo non inseribile nello schema")));
         QCOMPARE(child_->Document().Graph().NodeCount(), 0);
+    }
+
+    // Qt sends nothing more after a refused entry: that drag is over at once, and the messages
+    // after it are boxes again, as after a drag taken and left.
+    void messagesAfterADragAreBoxes()
+    {
+        const struct {
+            const char* what; TDraggedArticle article; bool taken;
+        } cases[] = {
+            {"group", {1, std::nullopt, 0}, false},
+            {"cable", {kCoax, 2, 6}, false},
+            {"load", kLoad, false},
+            {"component, left", kAmplifier, true},
+        };
+        for (const auto& c : cases) {
+            messages_.clear();
+            std::unique_ptr<QMimeData> data(ArticleMimeData(c.article));
+            QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, data.get(), Qt::LeftButton,
+                                  Qt::NoModifier);
+            QApplication::sendEvent(child_, &enter);
+            QVERIFY2(enter.isAccepted() == c.taken, c.what);
+            if (c.taken) {
+                QDragLeaveEvent leave;
+                QApplication::sendEvent(child_, &leave);
+            }
+            QVERIFY2(messages_.isEmpty(), c.what);
+
+            QGuiApplication::clipboard()->setText(QStringLiteral("qualcosa"));
+            child_->Action(QStringLiteral("aPaste"))->trigger();
+            QVERIFY2(messages_.size() == 1, c.what);
+            QVERIFY2(messages_[0].startsWith(QStringLiteral("Il testo degli appunti ")), c.what);
+        }
     }
 
     void contextMenuInOrder()

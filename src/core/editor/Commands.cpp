@@ -170,13 +170,19 @@ void TEditor::ZoomAll(const node* page)
 
 bool TEditor::DragOver(const TDraggedArticle& article)
 {
-    if (PlaceableOnDrawing(article.idType)) return true;
-    if (article.idType == kArticleKindLoad) host_.Message(kLoadRefusedMessage);
-    return false;
+    // The refusal is told while the article is still held over the drawing.
+    dragging_ = true;
+    const bool taken = PlaceableOnDrawing(article.idType);
+    if (!taken && article.idType == kArticleKindLoad) host_.Message(kLoadRefusedMessage);
+    dragging_ = taken;
+    return taken;
 }
+
+void TEditor::DragEnded() { dragging_ = false; }
 
 void TEditor::DragDrop(const TDraggedArticle& article, int x, int y)
 {
+    DragEnded();
     if (!PlaceableOnDrawing(article.idType)) return;
     const THitInfo h = HitTest(x, y);
     if (h.Element < 0) return;

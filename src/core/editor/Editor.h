@@ -125,9 +125,16 @@ public:
     void ReplaceArticle(int oldArticle, int newArticle, bool components, bool selectionOnly);
 
     // ---- Library drag and drop -----------------------------------------------------------
-    // Whether the drawing takes the article; a load shows kLoadRefusedMessage.
+    // Whether the drawing takes the article entering it; a load shows kLoadRefusedMessage. A
+    // drag taken is in progress until it is dropped or leaves; a refused one ends here, as the
+    // window hears nothing more of it.
     bool DragOver(const TDraggedArticle& article);
+    // The drag left the drawing or was dropped.
+    void DragEnded();
     void DragDrop(const TDraggedArticle& article, int x, int y);
+    // An article is being dragged over the drawing, or its refusal is being told: a message box
+    // now would break the drag, so the window shows messages at the pointer instead.
+    bool Dragging() const { return dragging_; }
 
 private:
     // Interaction.
@@ -187,6 +194,8 @@ private:
     IEditorHost& host_;
     TEditorShared& shared_;
     int rememberedPinShown_ = 0;  // the pin the analysis page lists, for the remembered node
+
+    bool dragging_ = false;  // see Dragging()
 };
 
 }  // namespace cavora

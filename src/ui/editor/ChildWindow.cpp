@@ -384,7 +384,6 @@ void TFChild::dragEnterEvent(QDragEnterEvent* event)
         return;
     }
     const std::optional<TDraggedArticle> article = DraggedArticle(event->mimeData());
-    dragging_ = true;
     if (article && editor_->DragOver(*article)) event->acceptProposedAction();
     else event->ignore();
 }
@@ -404,12 +403,12 @@ void TFChild::dragMoveEvent(QDragMoveEvent* event)
 
 void TFChild::dragLeaveEvent(QDragLeaveEvent*)
 {
-    dragging_ = false;
+    editor_->DragEnded();
 }
 
 void TFChild::dropEvent(QDropEvent* event)
 {
-    dragging_ = false;
+    editor_->DragEnded();
     const std::optional<TDraggedArticle> article = DraggedArticle(event->mimeData());
     if (!article || partListShown_) return;
     const QPoint at = event->position().toPoint();
@@ -447,7 +446,7 @@ void TFChild::SetPosition(const std::string& text)
 void TFChild::Message(const std::string& text)
 {
     const QString message = QString::fromStdString(text);
-    if (dragging_) {
+    if (editor_->Dragging()) {
         // A box would break the drag in progress: the refusal is shown at the pointer.
         QToolTip::showText(QCursor::pos(), message, this);
         if (QLabel* panel = main_.StatusPanel(kHintPanel)) panel->setText(message);
