@@ -153,7 +153,7 @@ TEST_F(InteractionTest, WheelStepsKeepTheWorldPointUnderThePointer)
     EXPECT_NEAR(draw.zoom, 1.331 * 0.9, 1e-12);
 }
 
-TEST_F(InteractionTest, ZoomOutsideItsIntervalIsRefused)
+TEST_F(InteractionTest, AZoomStepIsTakenInsideItsIntervalOrTowardIt)
 {
     const struct {
         double zoom; char key; double result;
@@ -163,6 +163,13 @@ TEST_F(InteractionTest, ZoomOutsideItsIntervalIsRefused)
         {0.105, '-', 0.105},       // 0.0945
         {0.2, '-', 0.18},
         {1, 'x', 1},
+        // A zoom already beyond a limit steps back toward the interval, never further out.
+        {26, '-', 23.4},
+        {26, '+', 26},
+        {20, '-', 18},
+        {20, '+', 20},
+        {0.05, '+', 0.055},
+        {0.05, '-', 0.05},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zoom);
@@ -177,6 +184,36 @@ TEST_F(InteractionTest, ZoomOutsideItsIntervalIsRefused)
         if (!changed) {
             EXPECT_EQ(draw.scroll, (TPoint{10, 20}));
         }
+    }
+}
+
+TEST_F(InteractionTest, ShowAllKeepsTheZoomWithinItsLimitsAndTheDrawingCentred)
+{
+    host.area = {0, 0, 1600, 1000};
+    const struct {
+        TPoint far; double zoom;
+    } cases[] = {
+        {{40, 30}, kZoomMax},      // a fit of 30 is held at the upper limit
+        {{4000, 3000}, 0.3},       // inside the limits: the fit itself
+        {{40000, 30000}, kZoomMin},  // a fit of 0.03 is held at the lower limit
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.far.x);
+        TRig rig;
+        rig.host.area = host.area;
+        rig.Component(kPlain, 0, 0);
+        rig.Component(kPlain, c.far.x, c.far.y);
+        rig.editor.SetMode(kCommandShowAll);
+        EXPECT_NEAR(rig.draw.zoom, c.zoom, 1e-9);
+        const TPoint centre = rig.draw.WorldToScreen(c.far.x / 2, c.far.y / 2);
+        EXPECT_NEAR(centre.x, 800, 1);
+        EXPECT_NEAR(centre.y, 500, 1);
+        // The wheel works from there in both directions.
+        const double fitted = rig.draw.zoom;
+        rig.editor.MouseWheel(-120, 800, 500);
+        rig.editor.MouseWheel(120, 800, 500);
+        rig.editor.MouseWheel(120, 800, 500);
+        EXPECT_NE(rig.draw.zoom, fitted);
     }
 }
 

@@ -162,7 +162,9 @@ void TEditor::SetMode(int code)
 
 void TEditor::ZoomAll(const node* page)
 {
-    cavora::ZoomAll(draw_, document_.Graph(), page, host_.DrawingArea());
+    // The window's view stays where the zoom steps can leave it again.
+    cavora::ZoomAll(draw_, document_.Graph(), page, host_.DrawingArea(),
+                    TZoomBounds{kZoomMin, kZoomMax});
     host_.Repaint();
 }
 

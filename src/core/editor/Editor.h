@@ -84,7 +84,7 @@ public:
 
     THitInfo HitTest(int x, int y);
     // One zoom step (+0.1 or -0.1) keeping the client point (fx, fy) over the same world point;
-    // a zoom outside (0.1, 20) is refused.
+    // a step landing outside (0.1, 20) is refused unless it goes back toward that interval.
     void ZoomStep(double step, int fx, int fy);
     // Moves the selection, or the dragged cable vertex, by the world delta (x2 - x1, y2 - y1).
     void MoveSelection(int x2, int y2, int x1, int y1);

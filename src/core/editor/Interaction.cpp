@@ -203,7 +203,12 @@ void TEditor::DoubleClick()
 void TEditor::ZoomStep(double step, int fx, int fy)
 {
     const double zoom = (1 + step) * draw_.zoom;
-    if (!(zoom > kZoomMin && zoom < kZoomMax)) return;
+    // A zoom left beyond the interval by other means than a step must still be able to step
+    // back toward it.
+    const bool inside = zoom > kZoomMin && zoom < kZoomMax;
+    const bool toward =
+        (draw_.zoom >= kZoomMax && step < 0) || (draw_.zoom <= kZoomMin && step > 0);
+    if (!inside && !toward) return;
     draw_.zoom = zoom;
     // The world point under (fx, fy) stays there.
     draw_.scroll.x = TruncToInt(draw_.scroll.x + (draw_.scroll.x + static_cast<double>(fx)) * step);
