@@ -544,6 +544,48 @@ TEST_F(InteractionTest, ADragIsOneUndoStepRecordedWhenTheButtonComesUp)
     EXPECT_EQ(document.History().Count(), entries + 1);
 }
 
+// A run of arrow keys is one undo step, recorded before whatever comes next, so that undo
+// takes back the run and not the command before it.
+TEST_F(InteractionTest, ARunOfArrowKeysIsOneUndoStep)
+{
+    Component(kAmp, 0, 0, 2);
+    Component(kPlain, 200, 0);
+    document.PushHistory();
+    Click(At(kAmpPinOffset, 0));
+    Click(At(200, 0));
+    ASSERT_EQ(G().EdgeCount(), 1);
+    const auto outlet = [&] { return G().NodeAt(2)->Element().GetPosition(); };
+    Click(At(200, 0));  // its pin is connected now: the press selects it
+    ASSERT_EQ(Selected(), std::vector<int>{2});
+    for (int i = 0; i < 16; ++i) editor.KeyDown(kKeyRight);
+    ASSERT_EQ(outlet(), (TPoint{216, 0}));
+
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_EQ(outlet(), (TPoint{200, 0}));
+    EXPECT_EQ(G().EdgeCount(), 1);
+    ASSERT_TRUE(editor.Redo());
+    EXPECT_EQ(outlet(), (TPoint{216, 0}));
+
+    // Before a command: the command is a step of its own.
+    G().selection.Add(G().NodeAt(2));
+    editor.KeyDown(kKeyDown);
+    editor.Action(kTagRotateLeft);
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_EQ(G().NodeAt(2)->Element().r(), 0);
+    EXPECT_EQ(outlet(), (TPoint{216, 1}));
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_EQ(outlet(), (TPoint{216, 0}));
+
+    // Before a redo: the run is a new step, which the redo may not overwrite.
+    G().selection.Add(G().NodeAt(2));
+    editor.KeyDown(kKeyLeft);
+    EXPECT_FALSE(editor.Redo());
+    EXPECT_EQ(outlet(), (TPoint{215, 0}));
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_EQ(outlet(), (TPoint{216, 0}));
+    EXPECT_EQ(G().EdgeCount(), 1);
+}
+
 TEST_F(InteractionTest, AMoveRepaintsARectangleOverTheOldAndNewPlaces)
 {
     node* a = Component(kAmp, 0, 0, 2);

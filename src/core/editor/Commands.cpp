@@ -116,6 +116,7 @@ void TEditor::Action(TEditorTag tag)
 {
     // A key can reach an action before the window has updated it.
     if (!ActionEnabled(tag)) return;
+    RecordMove();
     switch (tag) {
     case kTagSelectAll: SelectAll(); break;
     case kTagSelectInvert: InvertSelection(); break;
@@ -142,6 +143,7 @@ void TEditor::Action(TEditorTag tag)
 
 void TEditor::SetMode(int code)
 {
+    RecordMove();
     switch (code) {
     case kCommandAlignAll: AlignAll(); break;
     case kCommandDesign:
@@ -168,6 +170,24 @@ void TEditor::ZoomAll(const node* page)
     host_.Repaint();
 }
 
+bool TEditor::Undo()
+{
+    RecordMove();
+    if (!document_.Undo()) return false;
+    GraphReplaced();
+    host_.Repaint();
+    return true;
+}
+
+bool TEditor::Redo()
+{
+    RecordMove();
+    if (!document_.Redo()) return false;
+    GraphReplaced();
+    host_.Repaint();
+    return true;
+}
+
 // ---- Library drag and drop --------------------------------------------------------------
 
 bool TEditor::DragOver(const TDraggedArticle& article)
@@ -186,6 +206,7 @@ void TEditor::DragDrop(const TDraggedArticle& article, int x, int y)
 {
     DragEnded();
     if (!PlaceableOnDrawing(article.idType)) return;
+    RecordMove();
     const THitInfo h = HitTest(x, y);
     if (h.Element < 0) return;
     graph& g = Graph();

@@ -114,6 +114,9 @@ public:
     // The drawing was replaced as a whole (undo, redo, a design): hits remembered by number
     // are forgotten.
     void GraphReplaced();
+    // Undo and redo of the document; a move not yet recorded becomes its own step first.
+    bool Undo();
+    bool Redo();
 
     // ---- Element dialogs ------------------------------------------------------------------
     // Runs the dialog of the element the hit names (project data for none, the source editor
@@ -155,9 +158,14 @@ private:
     void RepaintMoved(const TRect& changed);
     bool Editing() const;
 
+    // A move by the pointer or the arrow keys not yet in the history: it becomes one undo step
+    // at the next press, release, command, undo or redo, so that undo never takes back the
+    // command before it along with it.
+    void RecordMove();
+
     TPoint rubberEnd_;           // world end of the dotted segment of the cable in progress
     bool dragIgnored_ = false;   // the press that left mAfterDesign drags nothing
-    bool dragMoved_ = false;     // the pointer moved something since the last press
+    bool moveUnrecorded_ = false;  // something moved since the last snapshot
     int pinShownNode_ = 0;       // with rememberedPinShown_: what the analysis page lists
 
     // Commands.

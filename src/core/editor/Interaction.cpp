@@ -46,11 +46,8 @@ void TEditor::MouseDown(TMouseButton button, TMouseFlags flags, int x, int y)
     draw_.MousePos = {x, y};
     draw_.DownPos = draw_.MousePos;
     dragIgnored_ = false;
-    if (dragMoved_) {
-        // The release of the last drag never came (the pointer left the window).
-        dragMoved_ = false;
-        document_.PushHistory();
-    }
+    // Arrow keys, or a drag whose release never came (the pointer left the window).
+    RecordMove();
     if (button == TMouseButton::Middle ||
         (button == TMouseButton::Left && (flags & kMouseShift) != 0)) {
         host_.SetCursor(TCursorShape::Pan);  // the drawing follows the pointer on move
@@ -152,12 +149,8 @@ void TEditor::MouseUp(TMouseButton, TMouseFlags, int, int)
         host_.Repaint();
     }
     dragIgnored_ = false;
-    // The move becomes one undo step when the button comes up, so that undo takes back the
-    // move, not the command before it along with the move.
-    if (dragMoved_) {
-        dragMoved_ = false;
-        document_.PushHistory();
-    }
+    // A drag becomes one undo step when the button comes up.
+    RecordMove();
     host_.SetCursor(TCursorShape::Arrow);
 }
 
@@ -290,9 +283,16 @@ void TEditor::MoveSelection(int x2, int y2, int x1, int y1)
         p.x += dx;
         p.y += dy;
     }
-    // No snapshot for each step: a pointer drag records one when the button comes up.
-    dragMoved_ = true;
+    // No snapshot for each step: the whole drag, or a run of arrow keys, is one undo step.
+    moveUnrecorded_ = true;
     RepaintMoved(UniteRects(before, bounds()));
+}
+
+void TEditor::RecordMove()
+{
+    if (!moveUnrecorded_) return;
+    moveUnrecorded_ = false;
+    document_.PushHistory();
 }
 
 void TEditor::RepaintMoved(const TRect& changed)

@@ -206,18 +206,14 @@ void TFChild::PushHistory() { document_.PushHistory(); }
 
 void TFChild::Undo()
 {
-    if (!document_.Undo()) return;
-    editor_->GraphReplaced();
+    if (!editor_->Undo()) return;
     RefreshPartList();
-    update();
 }
 
 void TFChild::Redo()
 {
-    if (!document_.Redo()) return;
-    editor_->GraphReplaced();
+    if (!editor_->Redo()) return;
     RefreshPartList();
-    update();
 }
 
 // ---- Part list -------------------------------------------------------------------------------
