@@ -448,6 +448,39 @@ TEST_F(InteractionTest, TheContextMenuOpensOnTheElementUnderTheRightClick)
     EXPECT_EQ(draw.mode, mSelect);
 }
 
+// Delete prefers the element of the context menu to the selection only while that menu is
+// what the user acts on: a menu closed without a command, or a left press since, forgets it.
+TEST_F(InteractionTest, DeleteActsOnTheContextCableOnlyUntilTheMenuIsLeft)
+{
+    enum class TThen { MenuClosed, CommandChosen, CommandThenLeftPress };
+    const struct {
+        TThen then; int nodesLeft;
+    } cases[] = {
+        {TThen::MenuClosed, 1},            // the selected outlet goes, with its cable
+        {TThen::CommandChosen, 2},         // the context cable goes, the outlet stays
+        {TThen::CommandThenLeftPress, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.then));
+        TRig rig;
+        node* a = rig.Component(kAmp, 0, 0, 2);
+        node* outlet = rig.Component(kPlain, 300, 0);
+        rig.Cable(a, 2, outlet, 1, {{0, 0}, {150, 60}, {0, 0}});
+        rig.G().selection.Add(outlet);
+        rig.Click(rig.At(150, 60), kRight);
+        ASSERT_EQ(rig.draw.ContextHit.Element, -1);
+        // The menu hides before the command chosen in it runs; the window tells the editor of
+        // the closing after the command.
+        if (c.then != TThen::MenuClosed) rig.editor.Action(kTagReverse);
+        rig.editor.ContextMenuClosed();
+        if (c.then == TThen::CommandThenLeftPress) rig.Click(rig.At(300, 0));
+        ASSERT_EQ(rig.Selected(), std::vector<int>{2});
+        rig.editor.Action(kTagDelete);
+        EXPECT_EQ(rig.G().NodeCount(), c.nodesLeft);
+        EXPECT_EQ(rig.G().EdgeCount(), 0);
+    }
+}
+
 TEST_F(InteractionTest, ADoubleClickEditsTheElementPressed)
 {
     Add(kNodeText, 0, 0);

@@ -219,6 +219,21 @@ private Q_SLOTS:
         }
     }
 
+    // The context menu closed without a command forgets its element: the commands that act
+    // on one are disabled again.
+    void aContextMenuLeftWithoutACommandForgetsItsElement()
+    {
+        Drop(kAmplifier, QPoint(150, 200));
+        QTest::mouseClick(child_, Qt::RightButton, Qt::NoModifier, QPoint(150, 200));
+        QVERIFY(child_->ContextMenu()->isVisible());
+        QCOMPARE(child_->Draw().ContextHit.Element, 1);
+        QVERIFY(child_->Action(QStringLiteral("aFind"))->isEnabled());
+        child_->ContextMenu()->close();
+        QCoreApplication::sendPostedEvents(child_);
+        QCOMPARE(child_->Draw().ContextHit.Element, 0);
+        QVERIFY(!child_->Action(QStringLiteral("aFind"))->isEnabled());
+    }
+
     void contextMenuInOrder()
     {
         QStringList shown;
@@ -287,12 +302,14 @@ private Q_SLOTS:
     {
         Drop(kOutlet, QPoint(200, 200));
         QTest::mouseClick(child_, Qt::RightButton, Qt::NoModifier, QPoint(200, 200));
-        child_->ContextMenu()->close();
         main_->ShowSidePanelPage(kPageAnalysis);
         QAction* find = child_->Action(QStringLiteral("aFind"));
         child_->UpdateActions();
         QVERIFY(find->isEnabled());
+        // Chosen in the menu: the command runs, then the menu's closing is heard.
         find->trigger();
+        child_->ContextMenu()->close();
+        QCoreApplication::sendPostedEvents(child_);
         QCOMPARE(main_->SidePanelPage(), int(kPageLibrary));
         QVERIFY(main_->LibraryPanel()->CurrentArticle());
         QCOMPARE(main_->LibraryPanel()->CurrentArticle()->ID, kOutlet.id);

@@ -116,6 +116,7 @@ void TEditor::Action(TEditorTag tag)
 {
     // A key can reach an action before the window has updated it.
     if (!ActionEnabled(tag)) return;
+    contextMenuUsed_ = true;
     RecordMove();
     switch (tag) {
     case kTagSelectAll: SelectAll(); break;
@@ -168,6 +169,11 @@ void TEditor::ZoomAll(const node* page)
     cavora::ZoomAll(draw_, document_.Graph(), page, host_.DrawingArea(),
                     TZoomBounds{kZoomMin, kZoomMax});
     host_.Repaint();
+}
+
+void TEditor::ContextMenuClosed()
+{
+    if (!contextMenuUsed_) draw_.ContextHit = THitInfo{};
 }
 
 bool TEditor::Undo()

@@ -111,6 +111,9 @@ public:
     // The element the context commands work on; an element that no longer exists is cleared
     // first, so no command acts on a number that names nothing.
     const THitInfo& ContextHit();
+    // The context menu closed. When it ran no command, the element it was opened on is
+    // forgotten, so that a later Delete acts on the selection instead.
+    void ContextMenuClosed();
     // The drawing was replaced as a whole (undo, redo, a design): hits remembered by number
     // are forgotten.
     void GraphReplaced();
@@ -202,6 +205,8 @@ private:
     IEditorHost& host_;
     TEditorShared& shared_;
     int rememberedPinShown_ = 0;  // the pin the analysis page lists, for the remembered node
+
+    bool contextMenuUsed_ = false;  // a command ran since the context menu opened
 
     bool dragging_ = false;  // see Dragging()
 };

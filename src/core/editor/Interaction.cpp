@@ -58,6 +58,7 @@ void TEditor::MouseDown(TMouseButton button, TMouseFlags flags, int x, int y)
     if (button == TMouseButton::Right) {
         if (draw_.mode == mSelect) {
             draw_.ContextHit = HitTest(x, y);
+            contextMenuUsed_ = false;
             host_.OpenContextMenu({x, y});
         } else if (draw_.mode == mConnect) {
             DiscardCable();
@@ -65,6 +66,9 @@ void TEditor::MouseDown(TMouseButton button, TMouseFlags flags, int x, int y)
         return;
     }
     if (button != TMouseButton::Left) return;
+    // A left press chooses what the next command acts on: the element of an earlier right
+    // click is no longer it.
+    draw_.ContextHit = THitInfo{};
 
     const THitInfo h = HitTest(x, y);
     switch (draw_.mode) {

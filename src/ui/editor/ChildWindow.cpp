@@ -142,6 +142,20 @@ void TFChild::BuildActions()
         contextMenu_->addAction(actions_.value(Q(FindEditorAction(tag)->name)));
     }
     connect(contextMenu_, &QMenu::aboutToShow, this, &TFChild::UpdateActions);
+    // The menu hides before the command chosen in it runs: the editor hears of the closing
+    // once the command has had its turn.
+    connect(contextMenu_, &QMenu::aboutToHide, this, [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                // A right click that closed the menu may have opened it again on another
+                // element: that one stays.
+                if (contextMenu_->isVisible()) return;
+                editor_->ContextMenuClosed();
+                UpdateActions();
+            },
+            Qt::QueuedConnection);
+    });
     UpdateActions();
 }
 
