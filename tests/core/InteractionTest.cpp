@@ -695,6 +695,35 @@ TEST_F(InteractionTest, DraggingAHandleMovesThatCablePoint)
     EXPECT_EQ(host.repaintRects.size(), 1u);
 }
 
+// A press on a cable handle drags that bend alone, whatever is selected; the selection
+// follows a press on a node of it.
+TEST_F(InteractionTest, ADragMovesWhatThePressWasOn)
+{
+    const struct {
+        const char* pressed; TPoint at; TPoint bend1; TPoint bend2; TPoint node;
+    } cases[] = {
+        {"bend", {200, 50}, {100, 50}, {220, 80}, {0, 0}},
+        {"segment middle", {150, 50}, {100, 50}, {200, 50}, {0, 0}},
+        {"selected node", {0, 0}, {120, 80}, {200, 50}, {20, 30}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pressed);
+        TRig rig;
+        node* a = rig.Component(kAmp, 0, 0, 2);
+        node* b = rig.Component(kAmp, 300, 0, 2);
+        edge* e = rig.Cable(a, 2, b, 1, {{0, 0}, {100, 50}, {200, 50}, {0, 0}});
+        rig.G().selection.Add(a);
+        rig.G().AddSelectedVertex({1, 1});
+        const TPoint from = rig.At(c.at.x, c.at.y);
+        rig.Drag(from, {from.x + 20, from.y + 30});
+        EXPECT_EQ(e->Element().points[1], c.bend1);
+        EXPECT_EQ(e->Element().points[2], c.bend2);
+        EXPECT_EQ(a->Element().GetPosition(), c.node);
+        EXPECT_EQ(b->Element().GetPosition(), (TPoint{300, 0}));
+        EXPECT_EQ(rig.Selected(), std::vector<int>{1});
+    }
+}
+
 TEST_F(InteractionTest, AfterTheDesignThePressOnlyReturnsToSelection)
 {
     node* v = Add(kNodeText, 0, 0);

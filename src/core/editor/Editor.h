@@ -4,6 +4,8 @@
 // its events here and answers the host interface; the tests drive it with a recorder.
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "editor/EditorActions.h"
 #include "editor/EditorHost.h"
@@ -86,7 +88,8 @@ public:
     // One zoom step (+0.1 or -0.1) keeping the client point (fx, fy) over the same world point;
     // a step landing outside (0.1, 20) is refused unless it goes back toward that interval.
     void ZoomStep(double step, int fx, int fy);
-    // Moves the selection, or the dragged cable vertex, by the world delta (x2 - x1, y2 - y1).
+    // Moves the selection, or when nothing is selected the cable vertex pressed last, by the
+    // world delta (x2 - x1, y2 - y1).
     void MoveSelection(int x2, int y2, int x1, int y1);
     void SelectInRect(const TRect& r);
     // Starts the cable in progress on a pin of a node (numbers from 1).
@@ -160,6 +163,12 @@ private:
     // Repaints the changed part of the window, or all of it when that is most of it.
     void RepaintMoved(const TRect& changed);
     bool Editing() const;
+
+    // A drag from a cable handle: moves the bend pressed, never the selection.
+    void MoveDownHitVertex(int dx, int dy);
+    // Moves nodes and cable points by (dx, dy) and repaints where they were and are.
+    void MoveItems(const std::vector<node*>& nodes,
+                   const std::vector<std::pair<edge*, int>>& vertices, int dx, int dy);
 
     // A move by the pointer or the arrow keys not yet in the history: it becomes one undo step
     // at the next press, release, command, undo or redo, so that undo never takes back the

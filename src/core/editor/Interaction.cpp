@@ -138,9 +138,14 @@ void TEditor::MouseMove(TMouseFlags flags, int x, int y)
         return;
     }
     if (dragIgnored_) return;
-    if (draw_.mode == mSelect)
-        MoveSelection(q.x, q.y, p.x, p.y);
-    else if (draw_.mode == mRubberBand)
+    if (draw_.mode == mSelect) {
+        // The selection follows only a press on a node, which the press has selected; a press
+        // on a cable handle drags that bend alone.
+        if (draw_.DownHit.Element < 0)
+            MoveDownHitVertex(q.x - p.x, q.y - p.y);
+        else
+            MoveSelection(q.x, q.y, p.x, p.y);
+    } else if (draw_.mode == mRubberBand)
         RepaintOverlayChange(before);
 }
 
@@ -241,24 +246,35 @@ void TEditor::SelectInRect(const TRect& r)
 
 void TEditor::MoveSelection(int x2, int y2, int x1, int y1)
 {
-    if (!Editing()) return;
-    const int dx = x2 - x1;
-    const int dy = y2 - y1;
-    if (dx == 0 && dy == 0) return;
     graph& g = Graph();
-
-    std::vector<node*> nodes;
-    std::vector<std::pair<edge*, int>> vertices;
-    if (!g.selection.Empty()) {
-        nodes.assign(g.selection.begin(), g.selection.end());
-        for (const TVertexRef& v : g.selectedVertices) {
-            if (edge* e = VertexCable(g, v.cable, v.vertex)) vertices.emplace_back(e, v.vertex);
-        }
-    } else if (draw_.DownHit.Element < 0 && draw_.DownHit.Grip > 0) {
-        if (edge* e = VertexCable(g, -draw_.DownHit.Element, draw_.DownHit.Grip))
-            vertices.emplace_back(e, draw_.DownHit.Grip);
+    if (g.selection.Empty()) {
+        MoveDownHitVertex(x2 - x1, y2 - y1);
+        return;
     }
+    std::vector<node*> nodes(g.selection.begin(), g.selection.end());
+    std::vector<std::pair<edge*, int>> vertices;
+    for (const TVertexRef& v : g.selectedVertices) {
+        if (edge* e = VertexCable(g, v.cable, v.vertex)) vertices.emplace_back(e, v.vertex);
+    }
+    MoveItems(nodes, vertices, x2 - x1, y2 - y1);
+}
+
+void TEditor::MoveDownHitVertex(int dx, int dy)
+{
+    // Only an interior point moves; a segment's middle handle is no point of the cable.
+    if (draw_.DownHit.Element >= 0 || draw_.DownHit.Grip <= 0) return;
+    edge* e = VertexCable(Graph(), -draw_.DownHit.Element, draw_.DownHit.Grip);
+    if (!e) return;
+    MoveItems({}, {{e, draw_.DownHit.Grip}}, dx, dy);
+}
+
+void TEditor::MoveItems(const std::vector<node*>& nodes,
+                        const std::vector<std::pair<edge*, int>>& vertices, int dx, int dy)
+{
+    if (!Editing()) return;
+    if (dx == 0 && dy == 0) return;
     if (nodes.empty() && vertices.empty()) return;
+    graph& g = Graph();
 
     // The cables that change: those of the moved nodes and those whose points move.
     std::vector<edge*> cables;
