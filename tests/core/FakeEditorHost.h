@@ -2,6 +2,7 @@
 // An editor host for tests: records what the editor asks of its window and answers the
 // dialogs from queues the test fills.
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@ public:
     std::deque<std::optional<std::string>> testPointAnswers;  // AskTestPointName, in order
     std::optional<TDesignInput> designAnswer;                  // AskDesign
     TDesignContext designContext;                              // DesignContext
+    std::function<void()> onMessage;  // runs at each message, to look at the editor then
 
     // What the editor asked.
     int repaints = 0;
@@ -56,7 +58,11 @@ public:
     void SetCursor(TCursorShape shape) override { cursor = shape; }
     void SetHint(const std::string& text) override { hint = text; }
     void SetPosition(const std::string& text) override { position = text; }
-    void Message(const std::string& text) override { messages.push_back(text); }
+    void Message(const std::string& text) override
+    {
+        messages.push_back(text);
+        if (onMessage) onMessage();
+    }
     int SidePanelPage() const override { return sidePanelPage; }
     void ShowPinSignals(int node, int pin) override { pinSignals.emplace_back(node, pin); }
     void TakeFocus() override { ++focusTaken; }

@@ -153,7 +153,7 @@ TEST_F(InteractionTest, WheelStepsKeepTheWorldPointUnderThePointer)
     EXPECT_NEAR(draw.zoom, 1.331 * 0.9, 1e-12);
 }
 
-TEST_F(InteractionTest, ZoomOutsideItsIntervalIsRefused)
+TEST_F(InteractionTest, AZoomStepIsTakenInsideItsIntervalOrTowardIt)
 {
     const struct {
         double zoom; char key; double result;
@@ -163,6 +163,13 @@ TEST_F(InteractionTest, ZoomOutsideItsIntervalIsRefused)
         {0.105, '-', 0.105},       // 0.0945
         {0.2, '-', 0.18},
         {1, 'x', 1},
+        // A zoom already beyond a limit steps back toward the interval, never further out.
+        {26, '-', 23.4},
+        {26, '+', 26},
+        {20, '-', 18},
+        {20, '+', 20},
+        {0.05, '+', 0.055},
+        {0.05, '-', 0.05},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zoom);
@@ -177,6 +184,36 @@ TEST_F(InteractionTest, ZoomOutsideItsIntervalIsRefused)
         if (!changed) {
             EXPECT_EQ(draw.scroll, (TPoint{10, 20}));
         }
+    }
+}
+
+TEST_F(InteractionTest, ShowAllKeepsTheZoomWithinItsLimitsAndTheDrawingCentred)
+{
+    host.area = {0, 0, 1600, 1000};
+    const struct {
+        TPoint far; double zoom;
+    } cases[] = {
+        {{40, 30}, kZoomMax},      // a fit of 30 is held at the upper limit
+        {{4000, 3000}, 0.3},       // inside the limits: the fit itself
+        {{40000, 30000}, kZoomMin},  // a fit of 0.03 is held at the lower limit
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.far.x);
+        TRig rig;
+        rig.host.area = host.area;
+        rig.Component(kPlain, 0, 0);
+        rig.Component(kPlain, c.far.x, c.far.y);
+        rig.editor.SetMode(kCommandShowAll);
+        EXPECT_NEAR(rig.draw.zoom, c.zoom, 1e-9);
+        const TPoint centre = rig.draw.WorldToScreen(c.far.x / 2, c.far.y / 2);
+        EXPECT_NEAR(centre.x, 800, 1);
+        EXPECT_NEAR(centre.y, 500, 1);
+        // The wheel works from there in both directions.
+        const double fitted = rig.draw.zoom;
+        rig.editor.MouseWheel(-120, 800, 500);
+        rig.editor.MouseWheel(120, 800, 500);
+        rig.editor.MouseWheel(120, 800, 500);
+        EXPECT_NE(rig.draw.zoom, fitted);
     }
 }
 
@@ -411,6 +448,39 @@ TEST_F(InteractionTest, TheContextMenuOpensOnTheElementUnderTheRightClick)
     EXPECT_EQ(draw.mode, mSelect);
 }
 
+// Delete prefers the element of the context menu to the selection only while that menu is
+// what the user acts on: a menu closed without a command, or a left press since, forgets it.
+TEST_F(InteractionTest, DeleteActsOnTheContextCableOnlyUntilTheMenuIsLeft)
+{
+    enum class TThen { MenuClosed, CommandChosen, CommandThenLeftPress };
+    const struct {
+        TThen then; int nodesLeft;
+    } cases[] = {
+        {TThen::MenuClosed, 1},            // the selected outlet goes, with its cable
+        {TThen::CommandChosen, 2},         // the context cable goes, the outlet stays
+        {TThen::CommandThenLeftPress, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.then));
+        TRig rig;
+        node* a = rig.Component(kAmp, 0, 0, 2);
+        node* outlet = rig.Component(kPlain, 300, 0);
+        rig.Cable(a, 2, outlet, 1, {{0, 0}, {150, 60}, {0, 0}});
+        rig.G().selection.Add(outlet);
+        rig.Click(rig.At(150, 60), kRight);
+        ASSERT_EQ(rig.draw.ContextHit.Element, -1);
+        // The menu hides before the command chosen in it runs; the window tells the editor of
+        // the closing after the command.
+        if (c.then != TThen::MenuClosed) rig.editor.Action(kTagReverse);
+        rig.editor.ContextMenuClosed();
+        if (c.then == TThen::CommandThenLeftPress) rig.Click(rig.At(300, 0));
+        ASSERT_EQ(rig.Selected(), std::vector<int>{2});
+        rig.editor.Action(kTagDelete);
+        EXPECT_EQ(rig.G().NodeCount(), c.nodesLeft);
+        EXPECT_EQ(rig.G().EdgeCount(), 0);
+    }
+}
+
 TEST_F(InteractionTest, ADoubleClickEditsTheElementPressed)
 {
     Add(kNodeText, 0, 0);
@@ -507,6 +577,48 @@ TEST_F(InteractionTest, ADragIsOneUndoStepRecordedWhenTheButtonComesUp)
     EXPECT_EQ(document.History().Count(), entries + 1);
 }
 
+// A run of arrow keys is one undo step, recorded before whatever comes next, so that undo
+// takes back the run and not the command before it.
+TEST_F(InteractionTest, ARunOfArrowKeysIsOneUndoStep)
+{
+    Component(kAmp, 0, 0, 2);
+    Component(kPlain, 200, 0);
+    document.PushHistory();
+    Click(At(kAmpPinOffset, 0));
+    Click(At(200, 0));
+    ASSERT_EQ(G().EdgeCount(), 1);
+    const auto outlet = [&] { return G().NodeAt(2)->Element().GetPosition(); };
+    Click(At(200, 0));  // its pin is connected now: the press selects it
+    ASSERT_EQ(Selected(), std::vector<int>{2});
+    for (int i = 0; i < 16; ++i) editor.KeyDown(kKeyRight);
+    ASSERT_EQ(outlet(), (TPoint{216, 0}));
+
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_EQ(outlet(), (TPoint{200, 0}));
+    EXPECT_EQ(G().EdgeCount(), 1);
+    ASSERT_TRUE(editor.Redo());
+    EXPECT_EQ(outlet(), (TPoint{216, 0}));
+
+    // Before a command: the command is a step of its own.
+    G().selection.Add(G().NodeAt(2));
+    editor.KeyDown(kKeyDown);
+    editor.Action(kTagRotateLeft);
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_EQ(G().NodeAt(2)->Element().r(), 0);
+    EXPECT_EQ(outlet(), (TPoint{216, 1}));
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_EQ(outlet(), (TPoint{216, 0}));
+
+    // Before a redo: the run is a new step, which the redo may not overwrite.
+    G().selection.Add(G().NodeAt(2));
+    editor.KeyDown(kKeyLeft);
+    EXPECT_FALSE(editor.Redo());
+    EXPECT_EQ(outlet(), (TPoint{215, 0}));
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_EQ(outlet(), (TPoint{216, 0}));
+    EXPECT_EQ(G().EdgeCount(), 1);
+}
+
 TEST_F(InteractionTest, AMoveRepaintsARectangleOverTheOldAndNewPlaces)
 {
     node* a = Component(kAmp, 0, 0, 2);
@@ -581,6 +693,35 @@ TEST_F(InteractionTest, DraggingAHandleMovesThatCablePoint)
     EXPECT_TRUE(G().selection.Empty());
     EXPECT_EQ(host.repaints, 0);
     EXPECT_EQ(host.repaintRects.size(), 1u);
+}
+
+// A press on a cable handle drags that bend alone, whatever is selected; the selection
+// follows a press on a node of it.
+TEST_F(InteractionTest, ADragMovesWhatThePressWasOn)
+{
+    const struct {
+        const char* pressed; TPoint at; TPoint bend1; TPoint bend2; TPoint node;
+    } cases[] = {
+        {"bend", {200, 50}, {100, 50}, {220, 80}, {0, 0}},
+        {"segment middle", {150, 50}, {100, 50}, {200, 50}, {0, 0}},
+        {"selected node", {0, 0}, {120, 80}, {200, 50}, {20, 30}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pressed);
+        TRig rig;
+        node* a = rig.Component(kAmp, 0, 0, 2);
+        node* b = rig.Component(kAmp, 300, 0, 2);
+        edge* e = rig.Cable(a, 2, b, 1, {{0, 0}, {100, 50}, {200, 50}, {0, 0}});
+        rig.G().selection.Add(a);
+        rig.G().AddSelectedVertex({1, 1});
+        const TPoint from = rig.At(c.at.x, c.at.y);
+        rig.Drag(from, {from.x + 20, from.y + 30});
+        EXPECT_EQ(e->Element().points[1], c.bend1);
+        EXPECT_EQ(e->Element().points[2], c.bend2);
+        EXPECT_EQ(a->Element().GetPosition(), c.node);
+        EXPECT_EQ(b->Element().GetPosition(), (TPoint{300, 0}));
+        EXPECT_EQ(rig.Selected(), std::vector<int>{1});
+    }
 }
 
 TEST_F(InteractionTest, AfterTheDesignThePressOnlyReturnsToSelection)

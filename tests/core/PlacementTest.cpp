@@ -65,6 +65,40 @@ TEST_F(PlacementFixture, DragOverAcceptsComponentsAndRefusesLoadsWithTheTwoLineM
               "I carichi vengono automaticamente inseriti sulle terminazioni");
 }
 
+// The window hears nothing more of a drag it refused: only a drag it took may put the
+// editor's messages at the pointer, and only until it is dropped or leaves.
+TEST_F(PlacementFixture, ADragIsInProgressOnlyWhenTakenAndUntilItEnds)
+{
+    std::vector<bool> messagedDuringDrag;
+    host.onMessage = [&] { messagedDuringDrag.push_back(editor.Dragging()); };
+    enum class TEnd { Refused, Leave, Drop };
+    const struct { int kind; TEnd end; bool refusalTold; } cases[] = {
+        {0, TEnd::Refused, false},  // a library group
+        {6, TEnd::Refused, false},  // a cable
+        {5, TEnd::Refused, true},   // a load: refused with its message, at the pointer
+        {1, TEnd::Leave, false},
+        {1, TEnd::Drop, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        host.messages.clear();
+        messagedDuringDrag.clear();
+        const bool taken = editor.DragOver({7, 2, c.kind});
+        EXPECT_EQ(taken, c.end != TEnd::Refused);
+        EXPECT_EQ(editor.Dragging(), taken);
+        if (c.end == TEnd::Leave) editor.DragEnded();
+        if (c.end == TEnd::Drop) Drop(7, 2, c.kind, {300, 300});
+        EXPECT_FALSE(editor.Dragging());
+        EXPECT_EQ(messagedDuringDrag, std::vector<bool>(c.refusalTold ? 1 : 0, true));
+
+        // The next message is an ordinary one, in a box.
+        host.clipboard = "qualcosa";
+        editor.Action(kTagPaste);
+        ASSERT_FALSE(messagedDuringDrag.empty());
+        EXPECT_FALSE(messagedDuringDrag.back());
+    }
+}
+
 // ---- Drop ------------------------------------------------------------------------------------
 
 TEST_F(PlacementFixture, DropOnEmptySpaceMakesAnUnsnappedComponentTheOnlySelection)

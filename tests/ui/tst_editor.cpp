@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -186,6 +187,53 @@ private Q_SLOTS:
         QCOMPARE(child_->Document().Graph().NodeCount(), 0);
     }
 
+    // Qt sends nothing more after a refused entry: that drag is over at once, and the messages
+    // after it are boxes again, as after a drag taken and left.
+    void messagesAfterADragAreBoxes()
+    {
+        const struct {
+            const char* what; TDraggedArticle article; bool taken;
+        } cases[] = {
+            {"group", {1, std::nullopt, 0}, false},
+            {"cable", {kCoax, 2, 6}, false},
+            {"load", kLoad, false},
+            {"component, left", kAmplifier, true},
+        };
+        for (const auto& c : cases) {
+            messages_.clear();
+            std::unique_ptr<QMimeData> data(ArticleMimeData(c.article));
+            QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, data.get(), Qt::LeftButton,
+                                  Qt::NoModifier);
+            QApplication::sendEvent(child_, &enter);
+            QVERIFY2(enter.isAccepted() == c.taken, c.what);
+            if (c.taken) {
+                QDragLeaveEvent leave;
+                QApplication::sendEvent(child_, &leave);
+            }
+            QVERIFY2(messages_.isEmpty(), c.what);
+
+            QGuiApplication::clipboard()->setText(QStringLiteral("qualcosa"));
+            child_->Action(QStringLiteral("aPaste"))->trigger();
+            QVERIFY2(messages_.size() == 1, c.what);
+            QVERIFY2(messages_[0].startsWith(QStringLiteral("Il testo degli appunti ")), c.what);
+        }
+    }
+
+    // The context menu closed without a command forgets its element: the commands that act
+    // on one are disabled again.
+    void aContextMenuLeftWithoutACommandForgetsItsElement()
+    {
+        Drop(kAmplifier, QPoint(150, 200));
+        QTest::mouseClick(child_, Qt::RightButton, Qt::NoModifier, QPoint(150, 200));
+        QVERIFY(child_->ContextMenu()->isVisible());
+        QCOMPARE(child_->Draw().ContextHit.Element, 1);
+        QVERIFY(child_->Action(QStringLiteral("aFind"))->isEnabled());
+        child_->ContextMenu()->close();
+        QCoreApplication::sendPostedEvents(child_);
+        QCOMPARE(child_->Draw().ContextHit.Element, 0);
+        QVERIFY(!child_->Action(QStringLiteral("aFind"))->isEnabled());
+    }
+
     void contextMenuInOrder()
     {
         QStringList shown;
@@ -254,12 +302,14 @@ private Q_SLOTS:
     {
         Drop(kOutlet, QPoint(200, 200));
         QTest::mouseClick(child_, Qt::RightButton, Qt::NoModifier, QPoint(200, 200));
-        child_->ContextMenu()->close();
         main_->ShowSidePanelPage(kPageAnalysis);
         QAction* find = child_->Action(QStringLiteral("aFind"));
         child_->UpdateActions();
         QVERIFY(find->isEnabled());
+        // Chosen in the menu: the command runs, then the menu's closing is heard.
         find->trigger();
+        child_->ContextMenu()->close();
+        QCoreApplication::sendPostedEvents(child_);
         QCOMPARE(main_->SidePanelPage(), int(kPageLibrary));
         QVERIFY(main_->LibraryPanel()->CurrentArticle());
         QCOMPARE(main_->LibraryPanel()->CurrentArticle()->ID, kOutlet.id);

@@ -116,6 +116,8 @@ void TEditor::Action(TEditorTag tag)
 {
     // A key can reach an action before the window has updated it.
     if (!ActionEnabled(tag)) return;
+    contextMenuUsed_ = true;
+    RecordMove();
     switch (tag) {
     case kTagSelectAll: SelectAll(); break;
     case kTagSelectInvert: InvertSelection(); break;
@@ -142,6 +144,7 @@ void TEditor::Action(TEditorTag tag)
 
 void TEditor::SetMode(int code)
 {
+    RecordMove();
     switch (code) {
     case kCommandAlignAll: AlignAll(); break;
     case kCommandDesign:
@@ -162,22 +165,54 @@ void TEditor::SetMode(int code)
 
 void TEditor::ZoomAll(const node* page)
 {
-    cavora::ZoomAll(draw_, document_.Graph(), page, host_.DrawingArea());
+    // The window's view stays where the zoom steps can leave it again.
+    cavora::ZoomAll(draw_, document_.Graph(), page, host_.DrawingArea(),
+                    TZoomBounds{kZoomMin, kZoomMax});
     host_.Repaint();
+}
+
+void TEditor::ContextMenuClosed()
+{
+    if (!contextMenuUsed_) draw_.ContextHit = THitInfo{};
+}
+
+bool TEditor::Undo()
+{
+    RecordMove();
+    if (!document_.Undo()) return false;
+    GraphReplaced();
+    host_.Repaint();
+    return true;
+}
+
+bool TEditor::Redo()
+{
+    RecordMove();
+    if (!document_.Redo()) return false;
+    GraphReplaced();
+    host_.Repaint();
+    return true;
 }
 
 // ---- Library drag and drop --------------------------------------------------------------
 
 bool TEditor::DragOver(const TDraggedArticle& article)
 {
-    if (PlaceableOnDrawing(article.idType)) return true;
-    if (article.idType == kArticleKindLoad) host_.Message(kLoadRefusedMessage);
-    return false;
+    // The refusal is told while the article is still held over the drawing.
+    dragging_ = true;
+    const bool taken = PlaceableOnDrawing(article.idType);
+    if (!taken && article.idType == kArticleKindLoad) host_.Message(kLoadRefusedMessage);
+    dragging_ = taken;
+    return taken;
 }
+
+void TEditor::DragEnded() { dragging_ = false; }
 
 void TEditor::DragDrop(const TDraggedArticle& article, int x, int y)
 {
+    DragEnded();
     if (!PlaceableOnDrawing(article.idType)) return;
+    RecordMove();
     const THitInfo h = HitTest(x, y);
     if (h.Element < 0) return;
     graph& g = Graph();

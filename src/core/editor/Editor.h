@@ -4,6 +4,8 @@
 // its events here and answers the host interface; the tests drive it with a recorder.
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "editor/EditorActions.h"
 #include "editor/EditorHost.h"
@@ -84,9 +86,10 @@ public:
 
     THitInfo HitTest(int x, int y);
     // One zoom step (+0.1 or -0.1) keeping the client point (fx, fy) over the same world point;
-    // a zoom outside (0.1, 20) is refused.
+    // a step landing outside (0.1, 20) is refused unless it goes back toward that interval.
     void ZoomStep(double step, int fx, int fy);
-    // Moves the selection, or the dragged cable vertex, by the world delta (x2 - x1, y2 - y1).
+    // Moves the selection, or when nothing is selected the cable vertex pressed last, by the
+    // world delta (x2 - x1, y2 - y1).
     void MoveSelection(int x2, int y2, int x1, int y1);
     void SelectInRect(const TRect& r);
     // Starts the cable in progress on a pin of a node (numbers from 1).
@@ -111,9 +114,15 @@ public:
     // The element the context commands work on; an element that no longer exists is cleared
     // first, so no command acts on a number that names nothing.
     const THitInfo& ContextHit();
+    // The context menu closed. When it ran no command, the element it was opened on is
+    // forgotten, so that a later Delete acts on the selection instead.
+    void ContextMenuClosed();
     // The drawing was replaced as a whole (undo, redo, a design): hits remembered by number
     // are forgotten.
     void GraphReplaced();
+    // Undo and redo of the document; a move not yet recorded becomes its own step first.
+    bool Undo();
+    bool Redo();
 
     // ---- Element dialogs ------------------------------------------------------------------
     // Runs the dialog of the element the hit names (project data for none, the source editor
@@ -125,9 +134,16 @@ public:
     void ReplaceArticle(int oldArticle, int newArticle, bool components, bool selectionOnly);
 
     // ---- Library drag and drop -----------------------------------------------------------
-    // Whether the drawing takes the article; a load shows kLoadRefusedMessage.
+    // Whether the drawing takes the article entering it; a load shows kLoadRefusedMessage. A
+    // drag taken is in progress until it is dropped or leaves; a refused one ends here, as the
+    // window hears nothing more of it.
     bool DragOver(const TDraggedArticle& article);
+    // The drag left the drawing or was dropped.
+    void DragEnded();
     void DragDrop(const TDraggedArticle& article, int x, int y);
+    // An article is being dragged over the drawing, or its refusal is being told: a message box
+    // now would break the drag, so the window shows messages at the pointer instead.
+    bool Dragging() const { return dragging_; }
 
 private:
     // Interaction.
@@ -148,9 +164,20 @@ private:
     void RepaintMoved(const TRect& changed);
     bool Editing() const;
 
+    // A drag from a cable handle: moves the bend pressed, never the selection.
+    void MoveDownHitVertex(int dx, int dy);
+    // Moves nodes and cable points by (dx, dy) and repaints where they were and are.
+    void MoveItems(const std::vector<node*>& nodes,
+                   const std::vector<std::pair<edge*, int>>& vertices, int dx, int dy);
+
+    // A move by the pointer or the arrow keys not yet in the history: it becomes one undo step
+    // at the next press, release, command, undo or redo, so that undo never takes back the
+    // command before it along with it.
+    void RecordMove();
+
     TPoint rubberEnd_;           // world end of the dotted segment of the cable in progress
     bool dragIgnored_ = false;   // the press that left mAfterDesign drags nothing
-    bool dragMoved_ = false;     // the pointer moved something since the last press
+    bool moveUnrecorded_ = false;  // something moved since the last snapshot
     int pinShownNode_ = 0;       // with rememberedPinShown_: what the analysis page lists
 
     // Commands.
@@ -187,6 +214,10 @@ private:
     IEditorHost& host_;
     TEditorShared& shared_;
     int rememberedPinShown_ = 0;  // the pin the analysis page lists, for the remembered node
+
+    bool contextMenuUsed_ = false;  // a command ran since the context menu opened
+
+    bool dragging_ = false;  // see Dragging()
 };
 
 }  // namespace cavora

@@ -46,11 +46,8 @@ void TEditor::MouseDown(TMouseButton button, TMouseFlags flags, int x, int y)
     draw_.MousePos = {x, y};
     draw_.DownPos = draw_.MousePos;
     dragIgnored_ = false;
-    if (dragMoved_) {
-        // The release of the last drag never came (the pointer left the window).
-        dragMoved_ = false;
-        document_.PushHistory();
-    }
+    // Arrow keys, or a drag whose release never came (the pointer left the window).
+    RecordMove();
     if (button == TMouseButton::Middle ||
         (button == TMouseButton::Left && (flags & kMouseShift) != 0)) {
         host_.SetCursor(TCursorShape::Pan);  // the drawing follows the pointer on move
@@ -61,6 +58,7 @@ void TEditor::MouseDown(TMouseButton button, TMouseFlags flags, int x, int y)
     if (button == TMouseButton::Right) {
         if (draw_.mode == mSelect) {
             draw_.ContextHit = HitTest(x, y);
+            contextMenuUsed_ = false;
             host_.OpenContextMenu({x, y});
         } else if (draw_.mode == mConnect) {
             DiscardCable();
@@ -68,6 +66,9 @@ void TEditor::MouseDown(TMouseButton button, TMouseFlags flags, int x, int y)
         return;
     }
     if (button != TMouseButton::Left) return;
+    // A left press chooses what the next command acts on: the element of an earlier right
+    // click is no longer it.
+    draw_.ContextHit = THitInfo{};
 
     const THitInfo h = HitTest(x, y);
     switch (draw_.mode) {
@@ -137,9 +138,14 @@ void TEditor::MouseMove(TMouseFlags flags, int x, int y)
         return;
     }
     if (dragIgnored_) return;
-    if (draw_.mode == mSelect)
-        MoveSelection(q.x, q.y, p.x, p.y);
-    else if (draw_.mode == mRubberBand)
+    if (draw_.mode == mSelect) {
+        // The selection follows only a press on a node, which the press has selected; a press
+        // on a cable handle drags that bend alone.
+        if (draw_.DownHit.Element < 0)
+            MoveDownHitVertex(q.x - p.x, q.y - p.y);
+        else
+            MoveSelection(q.x, q.y, p.x, p.y);
+    } else if (draw_.mode == mRubberBand)
         RepaintOverlayChange(before);
 }
 
@@ -152,12 +158,8 @@ void TEditor::MouseUp(TMouseButton, TMouseFlags, int, int)
         host_.Repaint();
     }
     dragIgnored_ = false;
-    // The move becomes one undo step when the button comes up, so that undo takes back the
-    // move, not the command before it along with the move.
-    if (dragMoved_) {
-        dragMoved_ = false;
-        document_.PushHistory();
-    }
+    // A drag becomes one undo step when the button comes up.
+    RecordMove();
     host_.SetCursor(TCursorShape::Arrow);
 }
 
@@ -203,7 +205,12 @@ void TEditor::DoubleClick()
 void TEditor::ZoomStep(double step, int fx, int fy)
 {
     const double zoom = (1 + step) * draw_.zoom;
-    if (!(zoom > kZoomMin && zoom < kZoomMax)) return;
+    // A zoom left beyond the interval by other means than a step must still be able to step
+    // back toward it.
+    const bool inside = zoom > kZoomMin && zoom < kZoomMax;
+    const bool toward =
+        (draw_.zoom >= kZoomMax && step < 0) || (draw_.zoom <= kZoomMin && step > 0);
+    if (!inside && !toward) return;
     draw_.zoom = zoom;
     // The world point under (fx, fy) stays there.
     draw_.scroll.x = TruncToInt(draw_.scroll.x + (draw_.scroll.x + static_cast<double>(fx)) * step);
@@ -239,24 +246,35 @@ void TEditor::SelectInRect(const TRect& r)
 
 void TEditor::MoveSelection(int x2, int y2, int x1, int y1)
 {
-    if (!Editing()) return;
-    const int dx = x2 - x1;
-    const int dy = y2 - y1;
-    if (dx == 0 && dy == 0) return;
     graph& g = Graph();
-
-    std::vector<node*> nodes;
-    std::vector<std::pair<edge*, int>> vertices;
-    if (!g.selection.Empty()) {
-        nodes.assign(g.selection.begin(), g.selection.end());
-        for (const TVertexRef& v : g.selectedVertices) {
-            if (edge* e = VertexCable(g, v.cable, v.vertex)) vertices.emplace_back(e, v.vertex);
-        }
-    } else if (draw_.DownHit.Element < 0 && draw_.DownHit.Grip > 0) {
-        if (edge* e = VertexCable(g, -draw_.DownHit.Element, draw_.DownHit.Grip))
-            vertices.emplace_back(e, draw_.DownHit.Grip);
+    if (g.selection.Empty()) {
+        MoveDownHitVertex(x2 - x1, y2 - y1);
+        return;
     }
+    std::vector<node*> nodes(g.selection.begin(), g.selection.end());
+    std::vector<std::pair<edge*, int>> vertices;
+    for (const TVertexRef& v : g.selectedVertices) {
+        if (edge* e = VertexCable(g, v.cable, v.vertex)) vertices.emplace_back(e, v.vertex);
+    }
+    MoveItems(nodes, vertices, x2 - x1, y2 - y1);
+}
+
+void TEditor::MoveDownHitVertex(int dx, int dy)
+{
+    // Only an interior point moves; a segment's middle handle is no point of the cable.
+    if (draw_.DownHit.Element >= 0 || draw_.DownHit.Grip <= 0) return;
+    edge* e = VertexCable(Graph(), -draw_.DownHit.Element, draw_.DownHit.Grip);
+    if (!e) return;
+    MoveItems({}, {{e, draw_.DownHit.Grip}}, dx, dy);
+}
+
+void TEditor::MoveItems(const std::vector<node*>& nodes,
+                        const std::vector<std::pair<edge*, int>>& vertices, int dx, int dy)
+{
+    if (!Editing()) return;
+    if (dx == 0 && dy == 0) return;
     if (nodes.empty() && vertices.empty()) return;
+    graph& g = Graph();
 
     // The cables that change: those of the moved nodes and those whose points move.
     std::vector<edge*> cables;
@@ -285,9 +303,16 @@ void TEditor::MoveSelection(int x2, int y2, int x1, int y1)
         p.x += dx;
         p.y += dy;
     }
-    // No snapshot for each step: a pointer drag records one when the button comes up.
-    dragMoved_ = true;
+    // No snapshot for each step: the whole drag, or a run of arrow keys, is one undo step.
+    moveUnrecorded_ = true;
     RepaintMoved(UniteRects(before, bounds()));
+}
+
+void TEditor::RecordMove()
+{
+    if (!moveUnrecorded_) return;
+    moveUnrecorded_ = false;
+    document_.PushHistory();
 }
 
 void TEditor::RepaintMoved(const TRect& changed)

@@ -422,7 +422,8 @@ void DrawEdge(TDraw& draw, edge& e, bool straighten)
 
 // ---- Fitting the view ----------------------------------------------------------------------
 
-void ZoomAll(TDraw& draw, const graph& g, const node* page, const TRect& area)
+void ZoomAll(TDraw& draw, const graph& g, const node* page, const TRect& area,
+             std::optional<TZoomBounds> bounds)
 {
     if (g.NodeCount() == 0) return;
     const long long w = area.Width();
@@ -464,6 +465,7 @@ void ZoomAll(TDraw& draw, const graph& g, const node* page, const TRect& area)
     else
         draw.zoom = std::min(factor * static_cast<double>(h) / static_cast<double>(maxY - minY),
                              factor * static_cast<double>(w) / static_cast<double>(maxX - minX));
+    if (bounds) draw.zoom = std::clamp(draw.zoom, bounds->min, bounds->max);
     draw.scroll.x = TruncToInt(static_cast<double>(cx) * draw.zoom - static_cast<double>(w / 2) -
                                area.left);
     draw.scroll.y = TruncToInt(static_cast<double>(cy) * draw.zoom - static_cast<double>(h / 2) -

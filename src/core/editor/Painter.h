@@ -1,6 +1,8 @@
 #pragma once
 // Painting of a document: the background grid, every node and every cable, drawn through the
 // window's TDraw. The same node and cable painting serves the print job on its own TDraw.
+#include <optional>
+
 #include "model/Elements.h"
 #include "model/Graph.h"
 #include "symbols/Canvas.h"
@@ -72,9 +74,17 @@ TRect EdgeScreenBounds(const TDraw& draw, edge& e);
 // The smallest rectangle holding both; an empty rectangle counts as nothing.
 TRect UniteRects(const TRect& a, const TRect& b);
 
+// The zoom a fit may give, both ends included.
+struct TZoomBounds {
+    double min = 0;
+    double max = 0;
+};
 // Fits zoom and scroll to the whole drawing (page == nullptr) or to one page frame, inside
 // the given drawing area of the window; then updates the font height. Nothing happens on an
-// empty graph, when nothing counts for the box, or when the area is empty.
-void ZoomAll(TDraw& draw, const graph& g, const node* page, const TRect& area);
+// empty graph, when nothing counts for the box, or when the area is empty. With bounds the
+// zoom is held within them and the box stays centred (a window's view); without, any zoom
+// is taken (a printed page, whose device may need one far beyond a window's).
+void ZoomAll(TDraw& draw, const graph& g, const node* page, const TRect& area,
+             std::optional<TZoomBounds> bounds = std::nullopt);
 
 }  // namespace cavora

@@ -142,6 +142,20 @@ void TFChild::BuildActions()
         contextMenu_->addAction(actions_.value(Q(FindEditorAction(tag)->name)));
     }
     connect(contextMenu_, &QMenu::aboutToShow, this, &TFChild::UpdateActions);
+    // The menu hides before the command chosen in it runs: the editor hears of the closing
+    // once the command has had its turn.
+    connect(contextMenu_, &QMenu::aboutToHide, this, [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                // A right click that closed the menu may have opened it again on another
+                // element: that one stays.
+                if (contextMenu_->isVisible()) return;
+                editor_->ContextMenuClosed();
+                UpdateActions();
+            },
+            Qt::QueuedConnection);
+    });
     UpdateActions();
 }
 
@@ -206,18 +220,14 @@ void TFChild::PushHistory() { document_.PushHistory(); }
 
 void TFChild::Undo()
 {
-    if (!document_.Undo()) return;
-    editor_->GraphReplaced();
+    if (!editor_->Undo()) return;
     RefreshPartList();
-    update();
 }
 
 void TFChild::Redo()
 {
-    if (!document_.Redo()) return;
-    editor_->GraphReplaced();
+    if (!editor_->Redo()) return;
     RefreshPartList();
-    update();
 }
 
 // ---- Part list -------------------------------------------------------------------------------
@@ -384,7 +394,6 @@ void TFChild::dragEnterEvent(QDragEnterEvent* event)
         return;
     }
     const std::optional<TDraggedArticle> article = DraggedArticle(event->mimeData());
-    dragging_ = true;
     if (article && editor_->DragOver(*article)) event->acceptProposedAction();
     else event->ignore();
 }
@@ -404,12 +413,12 @@ void TFChild::dragMoveEvent(QDragMoveEvent* event)
 
 void TFChild::dragLeaveEvent(QDragLeaveEvent*)
 {
-    dragging_ = false;
+    editor_->DragEnded();
 }
 
 void TFChild::dropEvent(QDropEvent* event)
 {
-    dragging_ = false;
+    editor_->DragEnded();
     const std::optional<TDraggedArticle> article = DraggedArticle(event->mimeData());
     if (!article || partListShown_) return;
     const QPoint at = event->position().toPoint();
@@ -447,7 +456,7 @@ void TFChild::SetPosition(const std::string& text)
 void TFChild::Message(const std::string& text)
 {
     const QString message = QString::fromStdString(text);
-    if (dragging_) {
+    if (editor_->Dragging()) {
         // A box would break the drag in progress: the refusal is shown at the pointer.
         QToolTip::showText(QCursor::pos(), message, this);
         if (QLabel* panel = main_.StatusPanel(kHintPanel)) panel->setText(message);

@@ -130,7 +130,6 @@ private:
     std::unique_ptr<TPartListGrid> partList_;
     TPartListView* partListView_ = nullptr;
     bool partListShown_ = false;
-    bool dragging_ = false;  // an article is being dragged over the window
 };
 
 }  // namespace cavora
