@@ -519,7 +519,6 @@ TEST_F(CommandsFixture, TestPointIsLinkedToTheContextPinWithoutChangingItsState)
         const node* tp = g.NodeAt(x.node);
         EXPECT_EQ(tp->Element().type, kNodeTestPoint);
         EXPECT_EQ(tp->Element().text, x.name);
-        EXPECT_EQ(PositionOf(tp), (TPoint{48, 64}));
         const edge* link = g.EdgeAt(x.cable);
         EXPECT_EQ(link->from, component);
         EXPECT_EQ(link->to, tp);
@@ -532,6 +531,46 @@ TEST_F(CommandsFixture, TestPointIsLinkedToTheContextPinWithoutChangingItsState)
     }
     EXPECT_EQ(State(component, 1), kPinFree);
     EXPECT_EQ(State(component, 2), kPinConnected);
+}
+
+// The box of a test point dropped on its pin would hide the pin and the cable it measures:
+// it goes beside the pin, on the first side its pin's cables leave free.
+TEST_F(CommandsFixture, ANewTestPointBoxStandsBesidePinClearOfItsCables)
+{
+    const TRect text = window.canvas.MeasureTextBox(TRect{}, "TP_1");
+    const int w = text.Width();
+    const int h = text.Height();
+    const int gap = kTestPointGap;
+    const TPoint aboveRight{gap, -gap - h};
+    const TPoint belowRight{gap, gap};
+    const TPoint aboveLeft{-gap - w, -gap - h};
+    const struct {
+        const char* what; TPoint other; std::vector<TPoint> cable; bool earlierTestPoint;
+        TPoint box;
+    } cases[] = {
+        {"no cable", {200, -200}, {}, false, aboveRight},
+        {"cable up and right", {200, -200}, {{}, {}}, false, belowRight},
+        {"cable down, then right", {200, 60}, {{}, {0, 60}, {}}, false, aboveRight},
+        {"cable up and right, a test point below", {200, -200}, {{}, {}}, true, aboveLeft},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g.Clear();
+        node* component = AddComponent(0, 0, 1);
+        node* other = AddComponent(c.other.x, c.other.y, 1);
+        if (!c.cable.empty()) AddCable(component, 1, other, 1, c.cable);
+        if (c.earlierTestPoint) AddTestPoint(component, 1, belowRight.x, belowRight.y);
+        host.testPointAnswers = {std::string("TP_1")};
+        PressAt({0, 0});
+        draw.ContextHit = {1, 0, 1, 3};
+        editor.Action(kTagTestPoint);
+        const node* tp = g.NodeAt(g.NodeCount());
+        ASSERT_EQ(tp->Element().type, kNodeTestPoint);
+        EXPECT_EQ(PositionOf(tp), c.box);
+        // Whatever the side, the box never covers the pin.
+        const TRect box{c.box.x, c.box.y, c.box.x + w, c.box.y + h};
+        EXPECT_FALSE(box.left <= 0 && 0 <= box.right && box.top <= 0 && 0 <= box.bottom);
+    }
 }
 
 // ---- The dispatcher and the view ----------------------------------------------------------

@@ -741,20 +741,20 @@ TEST_F(InteractionTest, AfterTheDesignThePressOnlyReturnsToSelection)
 
 // ---- Drawing cables -----------------------------------------------------------------------
 
-TEST_F(InteractionTest, PadTypesChooseTheCableOrRefuseTheConnection)
+TEST_F(InteractionTest, PadTypesChooseTheCableOrRefuseTheConnectionSayingWhy)
 {
     const struct {
-        int from; int to; int cableSetting; int article;
+        int from; int to; int cableSetting; int article; const char* refusal;
     } cases[] = {
-        {kPlain, kPlain, kCable, kCable},
-        {kSk, kSk, kCable, kCableSkSk},
-        {kSk, kFc, kCable, kCableSkFc},
-        {kFc, kSk, kCable, kCableSkFc},
-        {kFc, kFc, kCable, 0},
-        {kPlain, kSk, kCable, 0},
-        {kSk, kPlain, kCable, 0},
-        {kPlain, kPlain, 0, 0},
-        {kPlain, kPlain, -1, 0},
+        {kPlain, kPlain, kCable, kCable, ""},
+        {kSk, kSk, kCable, kCableSkSk, ""},
+        {kSk, kFc, kCable, kCableSkFc, ""},
+        {kFc, kSk, kCable, kCableSkFc, ""},
+        {kFc, kFc, kCable, 0, "Connessione non possibile: FC con FC"},
+        {kPlain, kSk, kCable, 0, "Connessione non possibile: RF con SK"},
+        {kSk, kPlain, kCable, 0, "Connessione non possibile: SK con RF"},
+        {kPlain, kPlain, 0, 0, "Connessione non possibile: nessun cavo RF con RF nelle opzioni"},
+        {kPlain, kPlain, -1, 0, "Connessione non possibile: nessun cavo RF con RF nelle opzioni"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + "->" + std::to_string(c.to) + " setting " +
@@ -766,6 +766,12 @@ TEST_F(InteractionTest, PadTypesChooseTheCableOrRefuseTheConnection)
         const int entries = rig.document.History().Count();
         rig.Click(rig.At(0, 0));
         ASSERT_EQ(rig.draw.mode, mConnect);
+        rig.Hover(rig.At(200, 40));
+        EXPECT_EQ(rig.host.cursor, c.article != 0 ? TCursorShape::Hit : TCursorShape::Refused);
+        if (c.article == 0)
+            EXPECT_EQ(rig.host.hint, c.refusal);
+        else
+            EXPECT_NE(rig.host.hint.find(" / pin 1"), std::string::npos) << rig.host.hint;
         rig.Click(rig.At(200, 40));
         EXPECT_EQ(rig.draw.mode, mSelect);
         EXPECT_FALSE(rig.editor.Overlay().cable);
@@ -778,7 +784,7 @@ TEST_F(InteractionTest, PadTypesChooseTheCableOrRefuseTheConnection)
             EXPECT_EQ(rig.document.History().Count(), entries + 1);
         } else {
             EXPECT_EQ(rig.G().EdgeCount(), 0);
-            EXPECT_EQ(rig.host.messages, std::vector<std::string>{"Connessione non possibile"});
+            EXPECT_EQ(rig.host.messages, std::vector<std::string>{c.refusal});
             EXPECT_EQ(a->Element().pins[0].state, kPinFree);
             EXPECT_EQ(b->Element().pins[0].state, kPinFree);
             EXPECT_EQ(rig.document.History().Count(), entries);
@@ -874,25 +880,60 @@ TEST_F(InteractionTest, TheLastCornerStraightensOntoTheEndPin)
     EXPECT_EQ(cable.points[3], (TPoint{200, 45}));
 }
 
-TEST_F(InteractionTest, PressesOnTheStartNodeOrOffAPinAddCorners)
+TEST_F(InteractionTest, PressesOnTheStartBodyOrOffAPinAddCorners)
 {
-    node* a = Component(kAmp, 0, 0, 2);
+    Component(kAmp, 0, 0, 2);
     Component(kPlain, 300, 0);
-    node* c = Component(kPlain, 300, 200);
-    c->Element().pins[0].state = kPinSource;
     Click(At(-kAmpPinOffset, 0));
     ASSERT_EQ(draw.mode, mConnect);
-    Click(At(kAmpPinOffset, 0));  // the start node's other free pin
-    Click(At(0, 0));              // its body
-    Click(At(100, 100));          // nothing
-    Click(At(300, 200));          // a source pin
-    EXPECT_EQ(draw.rubberCount, 5);
+    Click(At(0, 0));      // the start node's body
+    Click(At(100, 100));  // nothing
+    EXPECT_EQ(draw.rubberCount, 3);
     EXPECT_EQ(draw.mode, mConnect);
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(a->Element().pins[1].state, kPinFree);
     Click(At(300, 0));
-    EXPECT_EQ(G().EdgeCount(), 1);
-    EXPECT_EQ(G().EdgeAt(1)->Element().pointCount, 6);
+    ASSERT_EQ(G().EdgeCount(), 1);
+    EXPECT_EQ(G().EdgeAt(1)->Element().pointCount, 4);
+}
+
+// A corner on a pin would look like a connection that is not there: every pin that cannot
+// end the cable says why when pointed at, and a press there refuses instead of bending.
+TEST_F(InteractionTest, APinThatCannotEndTheCableSaysWhyAndTakesNoCorner)
+{
+    const struct {
+        const char* what; TPoint pin; const char* refusal;
+    } cases[] = {
+        {"start pin", {-kAmpPinOffset, 0}, "Connessione non possibile: stesso pin"},
+        {"start node", {kAmpPinOffset, 0}, "Connessione non possibile: stesso componente"},
+        {"occupied", {300 - kAmpPinOffset, 0}, "Connessione non possibile: pin già collegato"},
+        {"source", {300, 200}, "Connessione non possibile: pin con sorgente"},
+        {"type 1", {0, 200}, "Connessione non possibile: il pin non accetta cavi"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TRig rig;
+        rig.Component(kAmp, 0, 0, 2);
+        node* busy = rig.Component(kAmp, 300, 0, 2);
+        node* far = rig.Component(kPlain, 600, 0);
+        rig.Cable(busy, 1, far, 1, {{0, 0}, {0, 0}});
+        rig.Component(kPlain, 300, 200)->Element().pins[0].state = kPinSource;
+        rig.Component(kType1, 0, 200);
+        rig.Click(rig.At(-kAmpPinOffset, 0));
+        rig.Click(rig.At(100, 100));
+        ASSERT_EQ(rig.draw.rubberCount, 2);
+
+        rig.Hover(rig.At(c.pin.x, c.pin.y));
+        EXPECT_EQ(rig.host.cursor, TCursorShape::Refused);
+        EXPECT_EQ(rig.host.hint, c.refusal);
+        EXPECT_EQ(rig.editor.Overlay().count, 2);  // hovering adds nothing either
+
+        rig.Click(rig.At(c.pin.x, c.pin.y));
+        EXPECT_EQ(rig.host.messages, std::vector<std::string>{c.refusal});
+        EXPECT_EQ(rig.draw.mode, mSelect);
+        EXPECT_EQ(rig.draw.rubberCount, 0);
+        EXPECT_FALSE(rig.editor.Overlay().cable);
+        EXPECT_EQ(rig.G().EdgeCount(), 1);
+    }
 }
 
 TEST_F(InteractionTest, ACableHandleUnderACornerPressIsNoConnectionAttempt)

@@ -65,6 +65,24 @@ TEST_F(PlacementFixture, DragOverAcceptsComponentsAndRefusesLoadsWithTheTwoLineM
               "I carichi vengono automaticamente inseriti sulle terminazioni");
 }
 
+// A cable refused without a word would leave the user guessing: the status bar says how
+// cables are made; other refusals leave it alone.
+TEST_F(PlacementFixture, ACableDraggedOntoTheDrawingTellsHowCablesAreDrawn)
+{
+    const struct { int kind; bool told; } cases[] = {
+        {6, true}, {7, true}, {8, true}, {0, false}, {5, false}, {1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        host.hint = "AMP";
+        editor.DragOver({7, 2, c.kind});
+        editor.DragEnded();
+        EXPECT_EQ(host.hint, c.told ? "I cavi si disegnano da pin a pin: scegli il cavo nelle "
+                                      "proprietà del collegamento"
+                                    : "AMP");
+    }
+}
+
 // The window hears nothing more of a drag it refused: only a drag it took may put the
 // editor's messages at the pointer, and only until it is dropped or leaves.
 TEST_F(PlacementFixture, ADragIsInProgressOnlyWhenTakenAndUntilItEnds)

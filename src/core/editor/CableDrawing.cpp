@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/Settings.h"
@@ -15,9 +17,34 @@ namespace cavora {
 
 namespace {
 
-// The cable a connection takes by the pad codes of its start and end pins, from the
-// settings; 0 when no rule joins them or the rule's setting names no cable.
-int CableForPads(const TSettings& settings, int from, int to)
+// Names of the pad types in the refusal's reason, as the options name the cables.
+constexpr const char* kPadNamePlain = "RF";
+constexpr const char* kPadNameSk = "SK";
+constexpr const char* kPadNameFc = "FC";
+constexpr const char* kPadNameOther = "?";
+constexpr const char* kReasonSeparator = ": ";
+constexpr const char* kReasonSamePin = "stesso pin";
+constexpr const char* kReasonSameComponent = "stesso componente";
+constexpr const char* kReasonOccupied = "pin già collegato";
+constexpr const char* kReasonSourcePin = "pin con sorgente";
+constexpr const char* kReasonTakesNoCable = "il pin non accetta cavi";
+constexpr const char* kReasonPadTypesJoin = " con ";
+constexpr const char* kReasonNoCablePrefix = "nessun cavo ";
+constexpr const char* kReasonNoCableSuffix = " nelle opzioni";
+
+std::string PadName(int padCode)
+{
+    switch (padCode) {
+    case kOpPad: return kPadNamePlain;
+    case kOpPadSk: return kPadNameSk;
+    case kOpPadFc: return kPadNameFc;
+    default: return kPadNameOther;
+    }
+}
+
+// Whether a rule joins pins of these pad codes, and the cable setting it takes (0 when the
+// setting names no cable).
+std::optional<int> CableRuleForPads(const TSettings& settings, int from, int to)
 {
     int article = 0;
     if (from == kOpPad && to == kOpPad)
@@ -26,7 +53,26 @@ int CableForPads(const TSettings& settings, int from, int to)
         article = settings.cableSKSK;
     else if ((from == kOpPadSk && to == kOpPadFc) || (from == kOpPadFc && to == kOpPadSk))
         article = settings.cableSKFC;
+    else
+        return std::nullopt;
     return article > 0 ? article : 0;
+}
+
+std::string RefusalReason(TConnectRefusal refusal, int from, int to)
+{
+    switch (refusal) {
+    case TConnectRefusal::None: return std::string();
+    case TConnectRefusal::SamePin: return kReasonSamePin;
+    case TConnectRefusal::SameComponent: return kReasonSameComponent;
+    case TConnectRefusal::Occupied: return kReasonOccupied;
+    case TConnectRefusal::SourcePin: return kReasonSourcePin;
+    case TConnectRefusal::TakesNoCable: return kReasonTakesNoCable;
+    case TConnectRefusal::PadTypes: return PadName(from) + kReasonPadTypesJoin + PadName(to);
+    case TConnectRefusal::NoCableSetting:
+        return kReasonNoCablePrefix + PadName(from) + kReasonPadTypesJoin + PadName(to) +
+               kReasonNoCableSuffix;
+    }
+    return std::string();
 }
 
 // The pen of the cable in progress, as wide as the cable it becomes.
@@ -131,16 +177,52 @@ void TEditor::DrawEdgeTo(bool commit, TPoint world)
     RepaintOverlayChange(before);
 }
 
+TCableEnd TEditor::CableEndAt(const THitInfo& h) const
+{
+    const THitInfo& start = draw_.DownHit;
+    const graph& g = document_.Graph();
+    TCableEnd end;
+    if (h.Element < 1 || h.Element > g.NodeCount() || h.Pin < 1) {
+        end.refusal = TConnectRefusal::TakesNoCable;
+    } else if (h.Element == start.Element) {
+        end.refusal = h.Pin == start.Pin ? TConnectRefusal::SamePin
+                                         : TConnectRefusal::SameComponent;
+    } else {
+        const std::vector<TPin>& pins = g.NodeAt(h.Element)->Element().pins;
+        const int state = h.Pin <= static_cast<int>(pins.size())
+                              ? pins[static_cast<size_t>(h.Pin - 1)].state
+                              : kPinFree;
+        const std::optional<int> rule = CableRuleForPads(draw_.Settings(), start.PadCode,
+                                                         h.PadCode);
+        if (state == kPinConnected)
+            end.refusal = TConnectRefusal::Occupied;
+        else if (state == kPinSource)
+            end.refusal = TConnectRefusal::SourcePin;
+        else if (!PadTakesCable(h.PadCode))
+            end.refusal = TConnectRefusal::TakesNoCable;
+        else if (!rule)
+            end.refusal = TConnectRefusal::PadTypes;
+        else if (*rule == 0)
+            end.refusal = TConnectRefusal::NoCableSetting;
+        else
+            end.article = *rule;
+    }
+    if (end.refusal != TConnectRefusal::None)
+        end.message = std::string(kNoConnectionMessage) + kReasonSeparator +
+                      RefusalReason(end.refusal, start.PadCode, h.PadCode);
+    return end;
+}
+
 void TEditor::ConnectTo(const THitInfo& h)
 {
-    const int article = CableForPads(draw_.Settings(), draw_.DownHit.PadCode, h.PadCode);
-    if (article == 0) {
+    const TCableEnd end = CableEndAt(h);
+    if (end.article == 0) {
         DiscardCable();
-        host_.Message(kNoConnectionMessage);
+        host_.Message(end.message);
         return;
     }
     DrawEdgeTo(true, draw_.ScreenToWorld(draw_.MousePos.x, draw_.MousePos.y));
-    CreateCable(h, article);
+    CreateCable(h, end.article);
 }
 
 void TEditor::DiscardCable()

@@ -16,6 +16,12 @@ inline constexpr int kArticleKindGroup = 0;
 inline constexpr int kArticleKindFirstComponent = 1;
 inline constexpr int kArticleKindLastComponent = 4;
 inline constexpr int kArticleKindLoad = 5;
+inline constexpr int kArticleKindFirstCable = 6;  // RF cable
+inline constexpr int kArticleKindLastCable = 8;   // fibre SK-SK and SK-FC cables
+constexpr bool IsCableKind(int idType)
+{
+    return idType >= kArticleKindFirstCable && idType <= kArticleKindLastCable;
+}
 
 // Orientation of a component: quarter turns counter-clockwise in the low four bits (0 to 3),
 // the two mirror bits above them; higher bits are kept as they are.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <memory>
 #include <unordered_set>
@@ -202,6 +203,8 @@ bool TEditor::DragOver(const TDraggedArticle& article)
     dragging_ = true;
     const bool taken = PlaceableOnDrawing(article.idType);
     if (!taken && article.idType == kArticleKindLoad) host_.Message(kLoadRefusedMessage);
+    // A cable has no place of its own: it is drawn between two pins.
+    if (!taken && IsCableKind(article.idType)) host_.SetHint(kCableDropHint);
     dragging_ = taken;
     return taken;
 }
@@ -354,7 +357,8 @@ void TEditor::InsertTestPoint()
     if (!name || name->empty()) return;
     graph& g = Graph();
     node* component = g.NodeAt(context.Element);
-    const TPoint at = PressPoint();
+    const TPoint at = TestPointAnchor(TestPointSurroundings(*component, context.Pin),
+                                      TestPointBoxSize(*name));
     node* point = g.AddNode(std::make_unique<TGDNode>(kNodeTestPoint, at.x, at.y, 0, *name));
     // The link occupies no pin: the component pin keeps its state.
     const TPoint ends[2]{};
@@ -362,6 +366,36 @@ void TEditor::InsertTestPoint()
                            std::make_unique<TGDEdge>(context.Pin, 0, 2, ends, 0.0, 0));
     link->Element().penWidth = EdgePenWidthSetting();
     Changed();
+}
+
+TTestPointSurroundings TEditor::TestPointSurroundings(node& component, int pin)
+{
+    const TGDNode& n = component.Element();
+    TTestPointSurroundings around;
+    around.pin = PinPosition(draw_, n, pin);
+    around.body = {n.x, n.y};
+    around.bodyRadius = n.hitRadius;
+    for (edge* e : component.incident) {
+        const TGDEdge& cable = e->Element();
+        const bool onPin = (e->from == &component && cable.fromPin == pin) ||
+                           (e->to == &component && cable.toPin == pin);
+        if (!onPin) continue;
+        // The ends follow their pins only at the next paint.
+        Prepare(draw_, *e);
+        const int count = std::clamp(cable.pointCount, 2, kMaxCablePoints);
+        around.cables.emplace_back(cable.points.begin(), cable.points.begin() + count);
+    }
+    return around;
+}
+
+TSize TEditor::TestPointBoxSize(const std::string& name)
+{
+    // The box is as large as its text: measured on screen and taken back to world units.
+    Canvas* canvas = draw_.GetCanvas();
+    if (!canvas || draw_.zoom <= 0) return kTestPointBoxFallback;
+    const TRect r = canvas->MeasureTextBox(TRect{}, name);
+    return {static_cast<int>(std::ceil(r.Width() / draw_.zoom)),
+            static_cast<int>(std::ceil(r.Height() / draw_.zoom))};
 }
 
 void TEditor::Design()

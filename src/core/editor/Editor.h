@@ -51,7 +51,28 @@ inline constexpr double kZoomMax = 20;
 // Cable handles answer the hit test only above this zoom.
 inline constexpr double kHandleMinZoom = 0.8;
 inline constexpr int kPinHitRadius = 6;
+// The world size taken for a test point's box when no canvas can measure its text.
+inline constexpr TSize kTestPointBoxFallback{48, 16};
 inline constexpr const char* kNoConnectionMessage = "Connessione non possibile";
+
+// Why a pin cannot end the cable in progress.
+enum class TConnectRefusal {
+    None,            // it ends the cable
+    SamePin,         // the pin the cable starts from
+    SameComponent,   // another pin of the component the cable starts from
+    Occupied,        // a cable ends there already
+    SourcePin,       // the pin carries signals typed by the user
+    TakesNoCable,    // a pad of type "1" or "2"
+    PadTypes,        // no cable joins these two pad types
+    NoCableSetting,  // the options name no cable for these pad types
+};
+
+// What a pin under the pointer does to the cable in progress.
+struct TCableEnd {
+    int article = 0;  // the cable it ends with; 0 when refused
+    TConnectRefusal refusal = TConnectRefusal::None;
+    std::string message;  // the refusal as the user reads it; empty when it ends the cable
+};
 
 // What is drawn over the scene between paints: the rectangle of a rubber-band selection and
 // the cable being drawn, its fixed points and the dotted segment to the pointer.
@@ -149,6 +170,8 @@ private:
     // Interaction.
     void StartConnection(const THitInfo& h);
     void ConnectTo(const THitInfo& h);
+    // Whether the pin hit ends the cable in progress, and with which cable or why not.
+    TCableEnd CableEndAt(const THitInfo& h) const;
     void DiscardCable();
     void CreateCable(const THitInfo& h, int article);
     // A cable is being drawn and its start pin still exists (undo may have taken it).
@@ -195,6 +218,9 @@ private:
     void InsertText();
     void InsertPage();
     void InsertTestPoint();
+    // What a new test point on this pin must keep clear of, and the world size of its box.
+    TTestPointSurroundings TestPointSurroundings(node& component, int pin);
+    TSize TestPointBoxSize(const std::string& name);
     void Design();
 
     // Element dialogs.

@@ -49,6 +49,7 @@ enum class TCursorShape {
     Arrow,
     Hit,  // something under the pointer: the program's own cross
     Pan,  // the drawing follows the pointer: the hand
+    Refused,  // a pin that cannot end the cable being drawn
 };
 
 class IEditorHost {

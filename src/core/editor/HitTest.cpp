@@ -23,19 +23,13 @@ constexpr const char* kMissingName = "?";
 // Half-size of a cable handle's square, in pixels per unit of zoom.
 constexpr double kHandleHalfSize = 3;
 
-// Plain, "sk" and "fc" pads take cables; pads of type "1" and "2" take none.
-bool TakesCable(int padCode)
-{
-    return padCode == kOpPad || padCode == kOpPadSk || padCode == kOpPadFc;
-}
-
 // A connected pin is part of the body; a source pin and a pad that takes no cable can only
 // be pointed at; a free pin that takes cables starts one.
 int PinGrip(const TPin& pin, int number, int padCode)
 {
     if (pin.state == kPinConnected) return 0;
     if (pin.state == kPinSource) return -number;
-    return TakesCable(padCode) ? number : -number;
+    return PadTakesCable(padCode) ? number : -number;
 }
 
 bool InCircle(int x, int y, TPoint centre, double radius)

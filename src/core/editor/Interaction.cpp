@@ -96,10 +96,12 @@ void TEditor::MouseDown(TMouseButton button, TMouseFlags flags, int x, int y)
     case mConnect:
         if (!Connecting()) {
             DiscardCable();
-        } else if (h.Element > 0 && h.Grip > 0 && h.Element != draw_.DownHit.Element) {
+        } else if (h.Element > 0 && h.Pin > 0) {
+            // A press on any pin ends the cable there or says why it cannot: a corner on a
+            // pin would look connected without being so.
             ConnectTo(h);
         } else if (draw_.rubberCount + 1 < kMaxCablePoints) {
-            // Anything else is a corner of the cable; the last place is kept for its end.
+            // Anywhere else is a corner of the cable; the last place is kept for its end.
             DrawEdgeTo(true, draw_.ScreenToWorld(draw_.MousePos.x, draw_.MousePos.y));
         }
         break;
@@ -121,7 +123,15 @@ void TEditor::MouseMove(TMouseFlags flags, int x, int y)
 
     const bool left = (flags & kMouseLeft) != 0;
     if (Connecting()) {
-        if (HitTest(x, y).Element != 0) host_.SetCursor(TCursorShape::Hit);
+        const THitInfo h = HitTest(x, y);
+        if (h.Element > 0 && h.Pin > 0) {
+            // Over a pin the pointer tells before the press whether the cable can end there.
+            const TCableEnd end = CableEndAt(h);
+            host_.SetCursor(end.article != 0 ? TCursorShape::Hit : TCursorShape::Refused);
+            if (end.article == 0) host_.SetHint(end.message);
+        } else if (h.Element != 0) {
+            host_.SetCursor(TCursorShape::Hit);
+        }
         DrawEdgeTo(false, q);
         return;
     }

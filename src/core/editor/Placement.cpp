@@ -46,7 +46,77 @@ void ForgetSelectedVertices(graph& g, int cable)
         if (v.cable > cable) --v.cable;
 }
 
+bool InsideRect(TPoint p, const TRect& r)
+{
+    return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
+}
+
+// Which side of the line through a and b the point lies on: -1, 0 or 1.
+int Side(TPoint a, TPoint b, TPoint p)
+{
+    const long long cross = static_cast<long long>(b.x - a.x) * (p.y - a.y) -
+                            static_cast<long long>(b.y - a.y) * (p.x - a.x);
+    return (cross > 0) - (cross < 0);
+}
+
+bool SegmentsCross(TPoint a, TPoint b, TPoint c, TPoint d)
+{
+    return Side(a, b, c) * Side(a, b, d) <= 0 && Side(c, d, a) * Side(c, d, b) <= 0;
+}
+
+bool SegmentTouchesRect(TPoint a, TPoint b, const TRect& r)
+{
+    if (InsideRect(a, r) || InsideRect(b, r)) return true;
+    const TPoint corners[4]{{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom},
+                            {r.left, r.bottom}};
+    for (int i = 0; i < 4; ++i) {
+        if (SegmentsCross(a, b, corners[i], corners[(i + 1) % 4])) return true;
+    }
+    return false;
+}
+
+bool CircleTouchesRect(TPoint centre, int radius, const TRect& r)
+{
+    const long long dx = centre.x - std::clamp(centre.x, r.left, r.right);
+    const long long dy = centre.y - std::clamp(centre.y, r.top, r.bottom);
+    return dx * dx + dy * dy < static_cast<long long>(radius) * radius;
+}
+
 }  // namespace
+
+TPoint TestPointAnchor(const TTestPointSurroundings& around, TSize box)
+{
+    const TPoint p = around.pin;
+    const TPoint candidates[4]{
+        {p.x + kTestPointGap, p.y - kTestPointGap - box.cy},
+        {p.x + kTestPointGap, p.y + kTestPointGap},
+        {p.x - kTestPointGap - box.cx, p.y - kTestPointGap - box.cy},
+        {p.x - kTestPointGap - box.cx, p.y + kTestPointGap},
+    };
+    // A cable crossed hides the box's link more than the component's outline does.
+    constexpr int kCableWeight = 2;
+    int best = 0;
+    int bestScore = -1;
+    for (int i = 0; i < 4; ++i) {
+        const TPoint& a = candidates[i];
+        const TRect r{a.x, a.y, a.x + box.cx, a.y + box.cy};
+        int score = CircleTouchesRect(around.body, around.bodyRadius, r) ? 1 : 0;
+        for (const std::vector<TPoint>& path : around.cables) {
+            for (size_t k = 1; k < path.size(); ++k) {
+                if (SegmentTouchesRect(path[k - 1], path[k], r)) {
+                    score += kCableWeight;
+                    break;
+                }
+            }
+        }
+        if (bestScore < 0 || score < bestScore) {
+            best = i;
+            bestScore = score;
+        }
+        if (score == 0) break;
+    }
+    return candidates[best];
+}
 
 bool PlaceableOnDrawing(int idType)
 {

@@ -4,8 +4,10 @@
 // placement, and deleting. None records an undo snapshot; the command that calls them does.
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "model/Graph.h"
+#include "symbols/Canvas.h"
 
 namespace cavora {
 
@@ -26,6 +28,9 @@ bool PlaceableOnPartList(int idType);
 inline constexpr const char* kLoadRefusedMessage =
     "Articolo non inseribile nello schema\n"
     "I carichi vengono automaticamente inseriti sulle terminazioni";
+// Shown in the status bar when a cable article is dragged onto the drawing.
+inline constexpr const char* kCableDropHint =
+    "I cavi si disegnano da pin a pin: scegli il cavo nelle proprietà del collegamento";
 
 // The one-entry cache of AddComponent, shared by the whole program: consecutive components of
 // the same article look the library up once.
@@ -58,5 +63,20 @@ node* AddComponent(graph& g, TArticlePinCache& cache, int x, int y, int article,
 // nullptr when it does not.
 edge* AddCable(graph& g, node* from, node* to, int fromPin, int toPin, int article,
                double length);
+
+// What a new test point's box must keep clear of: the pin it measures, the paths of the
+// cables on that pin, and the body of the pin's component (a circle).
+struct TTestPointSurroundings {
+    TPoint pin;
+    std::vector<std::vector<TPoint>> cables;
+    TPoint body;
+    int bodyRadius = 0;
+};
+// The world gap between a pin and the box of its new test point.
+inline constexpr int kTestPointGap = 16;
+// The top-left corner of a new test point's box of the given world size: beside the pin, on
+// the first side (above right, below right, above left, below left) clear of the pin's
+// cables and of its component, or failing that the side crossing the fewest of them.
+TPoint TestPointAnchor(const TTestPointSurroundings& around, TSize box);
 
 }  // namespace cavora

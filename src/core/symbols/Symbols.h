@@ -26,6 +26,12 @@ constexpr unsigned char kOpPad2 = 15;      // pad type "2"
 constexpr unsigned char kOpPadSk = 16;     // pad type "sk"
 constexpr unsigned char kOpPadFc = 17;     // pad type "fc"
 
+// Plain, "sk" and "fc" pads take cables; pads of type "1" and "2" take none.
+constexpr bool PadTakesCable(int padCode)
+{
+    return padCode == kOpPad || padCode == kOpPadSk || padCode == kOpPadFc;
+}
+
 // What a trip between text and byte code loses or breaks. The compiler and the decompiler
 // still give their whole result; a problem says where it no longer says what the input did.
 enum class TSymbolProblemKind {

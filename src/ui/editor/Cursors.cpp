@@ -48,6 +48,7 @@ QCursor CursorFor(TCursorShape shape)
     switch (shape) {
     case TCursorShape::Hit: return HitCursor();
     case TCursorShape::Pan: return QCursor(Qt::OpenHandCursor);
+    case TCursorShape::Refused: return QCursor(Qt::ForbiddenCursor);
     case TCursorShape::Arrow: break;
     }
     return QCursor(Qt::ArrowCursor);
