@@ -228,6 +228,66 @@ TEST_F(PrintJobTest, PrintAreasComeInPageOrderAndALandscapeOneIsTurned)
             EXPECT_EQ(r.text.find("PAGINA"), std::string::npos);
 }
 
+// A point of a page as the device puts it: through the world transform the page is drawn
+// with while the network goes on it.
+TPoint OnDevice(const TFakeSheet& page, const TPoint& p)
+{
+    if (page.transforms.empty() || !page.transforms.front()) return p;
+    const TWorldTransform& t = *page.transforms.front();
+    return {static_cast<int>(t.m11 * p.x + t.m21 * p.y + t.dx),
+            static_cast<int>(t.m12 * p.x + t.m22 * p.y + t.dy)};
+}
+
+TEST_F(PrintJobTest, ATurnedPrintAreaDrawsWhatTheUprightOneDraws)
+{
+    // Three components and two cables inside the part that a landscape frame (262 x 200) and
+    // a portrait one (200 x 262) at the same place share.
+    const std::string network = Node(0, 30, 30, kNodeComponent, kSplitter) +
+                                Node(1, 150, 40, kNodeComponent, kTap) +
+                                Node(2, 60, 170, kNodeComponent, kTap);
+    const std::string cables = "<edge link='0;1' pad='2;1' length='7' id='100'/>\n"
+                               "<edge link='0;2' pad='3;1' length='12' id='101'/>\n";
+    struct Drawn {
+        std::vector<test::TOp> ops;
+        std::vector<size_t> pointCounts;
+        int cables = 0;
+    };
+    const auto print = [&](int orientation) {
+        printer_.recorded.clear();
+        Load(Graph(network + Node(3, 0, 0, kNodePage, 1, "Montanti", orientation), cables));
+        EXPECT_TRUE(Print(Job(true, false, false)));
+        EXPECT_EQ(printer_.Pages().size(), 1u);
+        const TFakeSheet& page = printer_.Page(0);
+        // The inside of the body box in device pixels, where the clip leaves the drawing.
+        const TRect body{60, 260, 2000 - 60, 2800 - 110};
+        Drawn drawn;
+        bool network = false;
+        for (const test::TRecord& r : page.canvas.records) {
+            // The page furniture comes first; the network begins after the clip is set.
+            if (r.op == test::TOp::Clip) network = true;
+            if (!network) continue;
+            drawn.ops.push_back(r.op);
+            drawn.pointCounts.push_back(r.points.size());
+            if (r.op != test::TOp::Polyline) continue;
+            ++drawn.cables;
+            for (const TPoint& p : r.points) {
+                const TPoint d = OnDevice(page, p);
+                EXPECT_TRUE(d.x >= body.left && d.x <= body.right && d.y >= body.top &&
+                            d.y <= body.bottom)
+                    << "orientation " << orientation << ": " << d.x << "," << d.y;
+            }
+        }
+        return drawn;
+    };
+    const Drawn turned = print(0);
+    ASSERT_EQ(printer_.Page(0).transforms.size(), 2u);
+    const Drawn upright = print(1);
+    EXPECT_TRUE(printer_.Page(0).transforms.empty());
+    EXPECT_EQ(turned.cables, 2);
+    EXPECT_EQ(turned.ops, upright.ops);
+    EXPECT_EQ(turned.pointCounts, upright.pointCounts);
+}
+
 TEST_F(PrintJobTest, LabelOptionsApplyToThePrintOnly)
 {
     Load(Graph(Node(0, 100, 100, kNodeComponent, kSplitter) +
