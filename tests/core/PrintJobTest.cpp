@@ -355,6 +355,41 @@ TEST_F(PrintJobTest, PartListRowsWithAndWithoutPrices)
     }
 }
 
+TEST_F(PrintJobTest, NumbersTooWideForTheirColumnAreDrawnWholeAndSmaller)
+{
+    Load(Graph(Node(0, 100, 100, kNodeComponent, kSplitter) +
+               "<node i='1' x='0' y='0' r='0' type='1' q='1234567,5' id='12'></node>\n"));
+    ASSERT_TRUE(Print(Job(false, true, false)));
+    const TFakeSheet& page = printer_.Page(0);
+    const int pageFont = printer_.Page(0).TextsOf("PA0200").at(0).font.height;
+    // The tap's row: manual quantity, price and amount 1.234.567,5 x 7,40; the amount has
+    // the widest column, which holds it.
+    EXPECT_EQ(RowOf(page, "DE1120"),
+              (std::vector<std::string>{"DE1120", "DER 1x12", "Derivatore 1 uscita 12 dB",
+                                        "0,00", "1.234.567,50", "7,4000", "9.135.799,50"}));
+    struct Case {
+        std::string text;
+        bool shrinks;
+    };
+    const Case cases[] = {{"1.234.567,50", true}, {"9.135.799,50", false}, {"7,4000", false},
+                          {"0,00", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::vector<test::TSheetText> drawn = page.TextsOf(c.text);
+        ASSERT_FALSE(drawn.empty());
+        const test::TSheetText& cell = drawn.back();
+        EXPECT_EQ(cell.format & kTextWordBreak, 0);
+        EXPECT_EQ(cell.format & kTextRight, kTextRight);
+        // Whole on one line of its font, inside its column.
+        EXPECT_LE(static_cast<int>(c.text.size()) * (cell.font.height / 2), cell.box.Width());
+        EXPECT_EQ(cell.font.height < pageFont, c.shrinks);
+    }
+    // The description still breaks between words.
+    EXPECT_NE(page.TextsOf("Descrizione").at(0).format & kTextWordBreak, 0);
+    // The page font comes back after a smaller cell.
+    EXPECT_EQ(page.TextsOf("prezzi di listino IVA esclusa").at(0).font.height, pageFont);
+}
+
 TEST_F(PrintJobTest, LongPartListRepeatsItsHeadingOnEveryPage)
 {
     printer_.metrics = {2000, 1000, 200.0, 100.0, 254, 254};
