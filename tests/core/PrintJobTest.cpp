@@ -228,6 +228,66 @@ TEST_F(PrintJobTest, PrintAreasComeInPageOrderAndALandscapeOneIsTurned)
             EXPECT_EQ(r.text.find("PAGINA"), std::string::npos);
 }
 
+// A point of a page as the device puts it: through the world transform the page is drawn
+// with while the network goes on it.
+TPoint OnDevice(const TFakeSheet& page, const TPoint& p)
+{
+    if (page.transforms.empty() || !page.transforms.front()) return p;
+    const TWorldTransform& t = *page.transforms.front();
+    return {static_cast<int>(t.m11 * p.x + t.m21 * p.y + t.dx),
+            static_cast<int>(t.m12 * p.x + t.m22 * p.y + t.dy)};
+}
+
+TEST_F(PrintJobTest, ATurnedPrintAreaDrawsWhatTheUprightOneDraws)
+{
+    // Three components and two cables inside the part that a landscape frame (262 x 200) and
+    // a portrait one (200 x 262) at the same place share.
+    const std::string network = Node(0, 30, 30, kNodeComponent, kSplitter) +
+                                Node(1, 150, 40, kNodeComponent, kTap) +
+                                Node(2, 60, 170, kNodeComponent, kTap);
+    const std::string cables = "<edge link='0;1' pad='2;1' length='7' id='100'/>\n"
+                               "<edge link='0;2' pad='3;1' length='12' id='101'/>\n";
+    struct Drawn {
+        std::vector<test::TOp> ops;
+        std::vector<size_t> pointCounts;
+        int cables = 0;
+    };
+    const auto print = [&](int orientation) {
+        printer_.recorded.clear();
+        Load(Graph(network + Node(3, 0, 0, kNodePage, 1, "Montanti", orientation), cables));
+        EXPECT_TRUE(Print(Job(true, false, false)));
+        EXPECT_EQ(printer_.Pages().size(), 1u);
+        const TFakeSheet& page = printer_.Page(0);
+        // The inside of the body box in device pixels, where the clip leaves the drawing.
+        const TRect body{60, 260, 2000 - 60, 2800 - 110};
+        Drawn drawn;
+        bool network = false;
+        for (const test::TRecord& r : page.canvas.records) {
+            // The page furniture comes first; the network begins after the clip is set.
+            if (r.op == test::TOp::Clip) network = true;
+            if (!network) continue;
+            drawn.ops.push_back(r.op);
+            drawn.pointCounts.push_back(r.points.size());
+            if (r.op != test::TOp::Polyline) continue;
+            ++drawn.cables;
+            for (const TPoint& p : r.points) {
+                const TPoint d = OnDevice(page, p);
+                EXPECT_TRUE(d.x >= body.left && d.x <= body.right && d.y >= body.top &&
+                            d.y <= body.bottom)
+                    << "orientation " << orientation << ": " << d.x << "," << d.y;
+            }
+        }
+        return drawn;
+    };
+    const Drawn turned = print(0);
+    ASSERT_EQ(printer_.Page(0).transforms.size(), 2u);
+    const Drawn upright = print(1);
+    EXPECT_TRUE(printer_.Page(0).transforms.empty());
+    EXPECT_EQ(turned.cables, 2);
+    EXPECT_EQ(turned.ops, upright.ops);
+    EXPECT_EQ(turned.pointCounts, upright.pointCounts);
+}
+
 TEST_F(PrintJobTest, LabelOptionsApplyToThePrintOnly)
 {
     Load(Graph(Node(0, 100, 100, kNodeComponent, kSplitter) +
@@ -293,6 +353,41 @@ TEST_F(PrintJobTest, PartListRowsWithAndWithoutPrices)
             EXPECT_FALSE(Has(page, "prezzi di listino IVA esclusa"));
         }
     }
+}
+
+TEST_F(PrintJobTest, NumbersTooWideForTheirColumnAreDrawnWholeAndSmaller)
+{
+    Load(Graph(Node(0, 100, 100, kNodeComponent, kSplitter) +
+               "<node i='1' x='0' y='0' r='0' type='1' q='1234567,5' id='12'></node>\n"));
+    ASSERT_TRUE(Print(Job(false, true, false)));
+    const TFakeSheet& page = printer_.Page(0);
+    const int pageFont = printer_.Page(0).TextsOf("PA0200").at(0).font.height;
+    // The tap's row: manual quantity, price and amount 1.234.567,5 x 7,40; the amount has
+    // the widest column, which holds it.
+    EXPECT_EQ(RowOf(page, "DE1120"),
+              (std::vector<std::string>{"DE1120", "DER 1x12", "Derivatore 1 uscita 12 dB",
+                                        "0,00", "1.234.567,50", "7,4000", "9.135.799,50"}));
+    struct Case {
+        std::string text;
+        bool shrinks;
+    };
+    const Case cases[] = {{"1.234.567,50", true}, {"9.135.799,50", false}, {"7,4000", false},
+                          {"0,00", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::vector<test::TSheetText> drawn = page.TextsOf(c.text);
+        ASSERT_FALSE(drawn.empty());
+        const test::TSheetText& cell = drawn.back();
+        EXPECT_EQ(cell.format & kTextWordBreak, 0);
+        EXPECT_EQ(cell.format & kTextRight, kTextRight);
+        // Whole on one line of its font, inside its column.
+        EXPECT_LE(static_cast<int>(c.text.size()) * (cell.font.height / 2), cell.box.Width());
+        EXPECT_EQ(cell.font.height < pageFont, c.shrinks);
+    }
+    // The description still breaks between words.
+    EXPECT_NE(page.TextsOf("Descrizione").at(0).format & kTextWordBreak, 0);
+    // The page font comes back after a smaller cell.
+    EXPECT_EQ(page.TextsOf("prezzi di listino IVA esclusa").at(0).font.height, pageFont);
 }
 
 TEST_F(PrintJobTest, LongPartListRepeatsItsHeadingOnEveryPage)

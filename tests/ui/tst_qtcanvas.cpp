@@ -206,6 +206,55 @@ private Q_SLOTS:
         }
     }
 
+    // A report page is clipped in device pixels and then turned a quarter for a landscape
+    // print area, or scaled: what the clip lets through is the same as without the clip,
+    // whatever transform the lines are drawn under.
+    void clippedLinesUnderAWorldTransformLookTheSameInsideTheClip()
+    {
+        const std::vector<std::vector<TPoint>> lines = {
+            {{212, 100}, {219, 100}},  // beyond the clip as set, inside it once turned
+            {{-30, 10}, {300, 190}},
+            {{5, 5}, {5, 150}, {250, 150}, {250, 20}, {120, 20}, {120, 180}},
+            {{-20, 90}, {280, 90}, {280, 91}, {-20, 91}},
+            {{140, -40}, {140, 230}, {230, 230}},
+        };
+        const TRect clip{30, 40, 200, 180};
+        const QTransform transforms[] = {
+            QTransform(0, -1, 1, 0, 0, 260),  // x' = y, y' = 260 - x
+            QTransform(0.5, 0, 0, 0.5, 40, 30),
+        };
+        for (const QTransform& transform : transforms) {
+            for (const int width : {0, 1, 3}) {
+                QImage whole(260, 260, QImage::Format_RGB32);
+                whole.fill(Qt::white);
+                QImage part = whole;
+                const auto paint = [&](QImage& image, const TRect* area) {
+                    QPainter p(&image);
+                    QtCanvas c(p);
+                    if (area) c.SetClip(area);
+                    p.setWorldTransform(transform);
+                    c.pen = TPen{kColorRed, TPenStyle::Solid, width};
+                    for (const auto& line : lines) c.Polyline(line);
+                };
+                paint(whole, nullptr);
+                paint(part, &clip);
+                int inked = 0;
+                for (int y = clip.top; y < clip.bottom; ++y) {
+                    for (int x = clip.left; x < clip.right; ++x) {
+                        if (whole.pixel(x, y) != part.pixel(x, y))
+                            QFAIL(qPrintable(QStringLiteral("width %1 at %2,%3 under %4")
+                                                 .arg(width)
+                                                 .arg(x)
+                                                 .arg(y)
+                                                 .arg(transform.m11())));
+                        if (part.pixelColor(x, y) != QColor(Qt::white)) ++inked;
+                    }
+                }
+                QVERIFY(inked > 0);
+            }
+        }
+    }
+
     // What the window does for a part of itself: fill it, paint the drawing for it. Tiled
     // over the whole window, the parts give the picture of one paint of all of it.
     void paintingInPartsGivesThePictureOfPaintingAll()

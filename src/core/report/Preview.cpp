@@ -1,6 +1,7 @@
 #include "report/Preview.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <exception>
 #include <iterator>
@@ -22,6 +23,22 @@ public:
     ~TPenWidthScope() { canvas_.pen.width = saved_; }
     TPenWidthScope(const TPenWidthScope&) = delete;
     TPenWidthScope& operator=(const TPenWidthScope&) = delete;
+
+private:
+    Canvas& canvas_;
+    int saved_;
+};
+
+// The canvas's font height for the lifetime of the scope; 0 keeps the one it has.
+class TFontHeightScope {
+public:
+    TFontHeightScope(Canvas& canvas, int height) : canvas_(canvas), saved_(canvas.font.height)
+    {
+        if (height != 0) canvas_.font.height = height;
+    }
+    ~TFontHeightScope() { canvas_.font.height = saved_; }
+    TFontHeightScope(const TFontHeightScope&) = delete;
+    TFontHeightScope& operator=(const TFontHeightScope&) = delete;
 
 private:
     Canvas& canvas_;
@@ -268,8 +285,11 @@ int TxPreview::TextLine(const std::string& text, int set)
     const int count = std::min(static_cast<int>(cells.size()), columns.n - 1);
 
     int height = 0;
+    std::vector<int> fonts(static_cast<size_t>(std::max(count, 0)), 0);
     for (int i = 0; i < count; ++i) {
         const TRect box{columns.x[i] + columns.p, y_, columns.x[i + 1] - columns.p, y_};
+        fonts[i] = FittingFontHeight(box, cells[i], columns.f[i + 1]);
+        TFontHeightScope font(sheet_->Surface(), fonts[i]);
         height = std::max(height, sheet_->MeasureText(box, cells[i], columns.f[i + 1]).Height());
     }
 
@@ -280,10 +300,32 @@ int TxPreview::TextLine(const std::string& text, int set)
 
     for (int i = 0; i < count; ++i) {
         const TRect box{columns.x[i] + columns.p, y_, columns.x[i + 1] - columns.p, y_ + height};
+        TFontHeightScope font(sheet_->Surface(), fonts[i]);
         sheet_->DrawText(box, cells[i], columns.f[i + 1]);
     }
     y_ += height;
     return Trunc(height / static_cast<double>(scaleY_));
+}
+
+int TxPreview::FittingFontHeight(const TRect& box, const std::string& text, int format)
+{
+    // A cell that wraps fits by taking more lines.
+    if ((format & kTextWordBreak) != 0 || text.empty() || box.Width() <= 0) return 0;
+    Canvas& c = sheet_->Surface();
+    const int full = c.font.height;
+    const int width = sheet_->MeasureText(box, text, format).Width();
+    if (width <= box.Width() || full == 0) return 0;
+    // Heights may carry a sign (the character height rather than the cell's); the size is
+    // in the magnitude.
+    const int sign = full < 0 ? -1 : 1;
+    int size = std::max(1, std::abs(full) * box.Width() / width);
+    // Widths do not shrink exactly with the height: a step or two more may be needed.
+    while (size > 1) {
+        TFontHeightScope font(c, sign * size);
+        if (sheet_->MeasureText(box, text, format).Width() <= box.Width()) break;
+        --size;
+    }
+    return sign * size;
 }
 
 int TxPreview::TextLine(double y, const std::string& text, int set)

@@ -102,6 +102,10 @@ public:
     int TextLine(const std::string& text, int set);
     int TextLine(double y, const std::string& text, int set);
 
+    // The font height a cell that may not break is drawn with so that it shows whole in its
+    // box: a number split over two lines, or cut at its column's edge, reads as another
+    // number. 0 when the sheet's font fits.
+    int FittingFontHeight(const TRect& box, const std::string& text, int format);
     // Unit to device pixels, as every conversion of the engine does it.
     int PxX(double x) const;  // with the left margin
     int PxY(double y) const;  // with the top margin

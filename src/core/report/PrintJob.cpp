@@ -51,18 +51,25 @@ std::vector<TPartLine> ReportPartLines(const TReportJob& job, const TPrintOption
 void AddColumnSets(TxPreview& e)
 {
     // The sets depend only on the page, which is the same for the whole job.
-    if (e.ColumnSetCount() > kSetTestPoints) return;
+    if (e.ColumnSetCount() > kSetTestPointHeading) return;
     // Every text column breaks between words: a long area title, article code, channel name
     // or test point label takes more lines instead of being cut at its column's edge. A text
-    // that fits is laid out as without the flag.
+    // that fits is laid out as without the flag. A number never breaks: one split after its
+    // thousands separator reads as two numbers; one too wide is drawn smaller instead.
     constexpr int kText = kTextLeft | kTextWordBreak;
-    constexpr int kNumber = kTextRight | kTextWordBreak;
-    e.SetColumns(kSetHeader, {0, 25, -1, 40}, {1, kText, kText, kNumber});
+    constexpr int kTextRightAligned = kTextRight | kTextWordBreak;
+    constexpr int kNumber = kTextRight;
+    const std::vector<double> testPointWidths = {0, 25, -1, 22, 20, 20, 20, 20, 20, 20};
+    e.SetColumns(kSetHeader, {0, 25, -1, 40}, {1, kText, kText, kTextRightAligned});
     e.SetColumns(kSetPartList, {0, 25, 25, -1, 22, 22, 22, 24},
                  {1, kText, kText, kText, kNumber, kNumber, kNumber, kNumber});
-    e.SetColumns(kSetTestPoints, {0, 25, -1, 22, 20, 20, 20, 20, 20, 20},
+    e.SetColumns(kSetTestPoints, testPointWidths,
                  {1, kText, kText, kNumber, kNumber, kNumber, kNumber, kNumber, kNumber,
                   kNumber});
+    e.SetColumns(kSetTestPointHeading, testPointWidths,
+                 {1, kText, kText, kTextRightAligned, kTextRightAligned, kTextRightAligned,
+                  kTextRightAligned, kTextRightAligned, kTextRightAligned,
+                  kTextRightAligned});
 }
 
 class TReport {
@@ -214,7 +221,7 @@ private:
         for (int first = 0; first < count; first += kTestPointsPerTable) {
             const int n = std::min(kTestPointsPerTable, count - first);
             if (first > 0) engine_.TextLine("\n", kSetTestPoints);
-            engine_.TextLine(TestTableHeading(table, first, n), kSetTestPoints);
+            engine_.TextLine(TestTableHeading(table, first, n), kSetTestPointHeading);
             for (const TTest& row : table.rows)
                 engine_.TextLine(TestTableRow(row, first, n, *job_.library), kSetTestPoints);
         }

@@ -24,7 +24,13 @@ constexpr double kReportFooterPoints = 6;
 enum : int { kSectionSchema = 0, kSectionPartList = 1, kSectionTestPoints = 2 };
 
 // Column sets of every page.
-enum : int { kSetHeader = 0, kSetPartList = 1, kSetTestPoints = 2 };
+// The test point heading has the columns of the table, but its cells are labels, which wrap.
+enum : int {
+    kSetHeader = 0,
+    kSetPartList = 1,
+    kSetTestPoints = 2,
+    kSetTestPointHeading = 3
+};
 
 // Section titles, printed in the header.
 inline constexpr const char* kTitleWholeSchema = "schema intero";

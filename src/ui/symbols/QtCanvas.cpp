@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPolygon>
 #include <QStringList>
+#include <QTransform>
 
 #include <QPaintDevice>
 
@@ -37,6 +38,16 @@ void BringIn(QPoint& end, const QPoint& next, const QRect& area)
         if (end.y() < area.top() && next.y() >= area.top()) end.setY(area.top());
         if (end.y() > area.bottom() && next.y() <= area.bottom()) end.setY(area.bottom());
     }
+}
+
+// The clip, kept in device pixels, seen from the coordinates lines are drawn in. Under a turn
+// or a scale it is the bounding box of the clip brought back: never smaller, so nothing the
+// clip lets through is culled.
+QRect ClipInDrawing(const QPainter& painter, const QRect& deviceClip)
+{
+    const QTransform& transform = painter.worldTransform();
+    if (transform.isIdentity()) return deviceClip;
+    return transform.inverted().mapRect(QRectF(deviceClip)).toAlignedRect();
 }
 
 Qt::PenStyle ToQt(TPenStyle style)
@@ -197,19 +208,21 @@ void QtCanvas::Polyline(const std::vector<TPoint>& points)
     // only when drawn whole.
     const bool solid = pen.style == TPenStyle::Solid || pen.style == TPenStyle::InsideFrame;
     const int reach = MiterReach(pen.width);
-    const QRect area = clip_ ? clip_->adjusted(-reach, -reach, reach, reach) : QRect();
+    const bool clipped = clip_.has_value();
+    const QRect area =
+        clipped ? ClipInDrawing(painter_, *clip_).adjusted(-reach, -reach, reach, reach) : QRect();
     const auto draw = [&](size_t first, size_t last) {
         polygon_.resize(static_cast<int>(last - first + 1));
         for (size_t i = first; i <= last; ++i)
             polygon_[static_cast<int>(i - first)] = QPoint(points[i].x, points[i].y);
-        if (clip_ && solid && last > first) {
+        if (clipped && solid && last > first) {
             const int n = polygon_.size();
             BringIn(polygon_[0], polygon_[1], area);
             BringIn(polygon_[n - 1], polygon_[n - 2], area);
         }
         painter_.drawPolyline(polygon_);
     };
-    if (!clip_ || !solid || points.size() < 2) {
+    if (!clipped || !solid || points.size() < 2) {
         draw(0, points.size() - 1);
         return;
     }
@@ -306,8 +319,11 @@ void QtCanvas::SetClip(const TRect* r)
         clip_.reset();
         return;
     }
-    clip_ = QRect(r->left, r->top, r->Width(), r->Height());
-    painter_.setClipRect(*clip_);
+    const QRect clip(r->left, r->top, r->Width(), r->Height());
+    // Qt keeps the clip where it was set on the device, through any later transform; so does
+    // the canvas: a report page is clipped first and then turned for a landscape print area.
+    painter_.setClipRect(clip);
+    clip_ = painter_.worldTransform().mapRect(clip);
 }
 
 }  // namespace cavora
