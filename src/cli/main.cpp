@@ -8,6 +8,7 @@
 
 #include "Commands.h"
 #include "app/Version.h"
+#include "model/SystemError.h"
 
 namespace cavora::cli {
 
@@ -21,7 +22,7 @@ bool ReadAll(const std::string& path, std::string& bytes, std::string& error)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = "impossibile aprire il file '" + path + "': " + std::strerror(errno);
+        error = "impossibile aprire il file '" + path + "': " + SystemErrorText(errno);
         return false;
     }
     std::ostringstream ss;

@@ -261,7 +261,7 @@ TEST_F(DrawFixture, TextIsCentredAndComesBackAsUtf8)
 TEST_F(DrawFixture, NestedSharedSymbolsCountTheirPadsFromZero)
 {
     std::vector<int> asked;
-    draw.padColor = [&](int index) {
+    draw.padColor = [&](int index, int) {
         asked.push_back(index);
         return TColor(0x010101 * (index + 1));
     };

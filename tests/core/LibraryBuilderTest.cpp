@@ -250,7 +250,7 @@ TEST_F(LibraryCheck, ReportsWhatTheProgramCannotRead)
         {"PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = "
          "replace(sql, 'COLLATE NOCASE', 'COLLATE ITALIANO') WHERE name = 'tfModulations'",
          "l'istruzione \"SELECT [id], [name] FROM [tfModulations] ORDER BY [name]\" non si "
-         "prepara (no such collation sequence: ITALIANO)", false},
+         "prepara\nno such collation sequence: ITALIANO", false},
         // An index that no longer matches its table answers lookups wrongly.
         {"PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = "
          "'CREATE INDEX taBandsIDArticle ON taBands (F1)' WHERE name = 'taBandsIDArticle'",

@@ -10,6 +10,7 @@
 
 #include "RecordingCanvas.h"
 #include "app/Settings.h"
+#include "signals/PinSignals.h"
 #include "editor/PaintBounds.h"
 #include "editor/Painter.h"
 #include "model/DocumentText.h"
@@ -40,8 +41,21 @@ struct PainterFixture : ::testing::Test {
         node* v = AddNode(kNodeComponent, x, y, article);
         v->Element().SetR(r);
         v->Element().ResetPins(static_cast<int>(marks.size()));
-        for (size_t i = 0; i < marks.size(); ++i) v->Element().pins[i].mark = marks[i];
+        // A mark of n stands for one radio row within limits and n outside them, as a run
+        // leaves them; -1 for a pin without rows.
+        for (size_t i = 0; i < marks.size(); ++i) {
+            TPin& pin = v->Element().pins[i];
+            pin.mark = marks[i];
+            for (int k = 0; k <= marks[i]; ++k) pin.signals.push_back(Row(100 + k, k > 0));
+        }
         return v;
+    }
+    static TXS Row(double f, bool out)
+    {
+        TXS row;
+        row.f = f;
+        row.out = out ? 1 : 0;
+        return row;
     }
     edge* AddCable(node* from, int fromPin, node* to, int toPin, std::vector<TPoint> points,
                    double length = 0, int id = 0)
@@ -252,6 +266,28 @@ TEST_F(PainterFixture, PinsAreColouredOnlyOnTheAnalysisPage)
     options.sidePanelPage = 1;
     DrawAll(print, g, options);
     EXPECT_EQ(fills(sheet), std::vector<TColor>(5, kColorGray));
+}
+
+// An optical connector shows only the light on the analysis page, so only the light colours
+// it: radio rows out of limits that travelled on the fibre leave it green, as its list line is.
+// A radio pin is judged by its radio rows, whatever light reached it.
+TEST_F(PainterFixture, APinIsColouredByTheRowsItsListShows)
+{
+    symbols.AddArticle(1, "<pad type='sk'/><pad x='2' type='fc'/><pad x='4'/><pad x='6' type='sk'/>");
+    node* v = AddComponent(1, 0, 0, 0, {-1, -1, -1, -1});
+    std::vector<TPin>& pins = v->Element().pins;
+    pins[0].signals = {Row(kOpticalFrequency, false), Row(471.25, true), Row(610, true)};
+    pins[1].signals = {Row(kOpticalFrequency, false)};
+    pins[2].signals = {Row(kOpticalFrequency, false), Row(471.25, true)};
+    pins[3].signals = {Row(471.25, false)};  // radio rows but no light: nothing to show
+    for (TPin& pin : pins) pin.mark = 2;     // whatever the run counted
+    Paint(1);
+    std::vector<TColor> fills;
+    for (const TRecord& r : canvas.Of(TOp::FillRect)) fills.push_back(r.brush.color);
+    EXPECT_EQ(fills, (std::vector<TColor>{kColorGreen, kColorGreen, kColorRed, kColorGray}));
+    EXPECT_EQ(PinShownMark(pins[0], true), 0);
+    EXPECT_EQ(PinShownMark(pins[0], false), 2);
+    EXPECT_EQ(PinShownMark(pins[3], true), -1);
 }
 
 TEST_F(PainterFixture, TextBlockAtTheNodeLooksTheSameWhenSelected)

@@ -12,6 +12,8 @@
 #include "TestFiles.h"
 #include "library/Sqlite.h"
 
+#include <sqlite3.h>
+
 using namespace cavora;
 using test::TTempDir;
 using test::WriteBytes;
@@ -94,6 +96,36 @@ TEST_F(SqliteTest, AFileThatIsNoDatabaseFailsAtTheFirstRead)
         FAIL() << "read a text file as a database";
     } catch (const ESqlError& e) {
         EXPECT_STREQ(e.what(), "file is not a database");
+    }
+}
+
+TEST_F(SqliteTest, TheUserReadsAnItalianSentenceForEveryFailure)
+{
+    const struct {
+        int code;
+        const char* text;
+    } cases[] = {
+        {SQLITE_BUSY, "la libreria è in uso da un altro programma"},
+        {SQLITE_LOCKED_SHAREDCACHE, "la libreria è in uso da un altro programma"},
+        {SQLITE_READONLY_DBMOVED, "la libreria è in sola lettura"},
+        {SQLITE_FULL, "il disco è pieno"},
+        {SQLITE_IOERR_WRITE, "errore di lettura o scrittura sul disco"},
+        {SQLITE_NOTADB, "il file è danneggiato o non è una libreria"},
+        {SQLITE_CANTOPEN, "il file non si può aprire"},
+        // Nothing better to say than SQLite's own text: it follows on a line of its own.
+        {SQLITE_ERROR, "errore del database (codice 1)\nno such table: assente"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SqlErrorText(ESqlError(c.code, "no such table: assente")), c.text) << c.code;
+
+    // A real failure goes the same way.
+    try {
+        TSqlDatabase other(File().string(), TSqlOpen::ReadWrite);
+        TSqlTransaction lock(other, TSqlTransaction::Exclusive);
+        db_.Exec("INSERT INTO t VALUES (3, 'tre', 0)");
+        FAIL() << "wrote past an exclusive lock";
+    } catch (const ESqlError& e) {
+        EXPECT_EQ(SqlErrorText(e), "la libreria è in uso da un altro programma");
     }
 }
 

@@ -291,8 +291,8 @@ TEST_F(SymbolEditorTest, AWrongNumberKeepsTheRowAndItsEdit)
         const char* message;
     };
     const std::vector<TCase> cases = {
-        {"x1", TSymbolStoreFailure::IdsInvalid, "'x1' is not a valid integer value"},
-        {"", TSymbolStoreFailure::IdsInvalid, "'' is not a valid integer value"},
+        {"x1", TSymbolStoreFailure::IdsInvalid, "'x1' non è un numero intero valido"},
+        {"", TSymbolStoreFailure::IdsInvalid, "'' non è un numero intero valido"},
         {"2", TSymbolStoreFailure::IdsTaken, "Esiste già un simbolo con il numero 2"},
     };
     Add(2, "Secondo", CompileSymbol("<ellipse rx='2'/>"));
@@ -329,7 +329,10 @@ TEST_F(SymbolEditorTest, ALibraryThatRefusesTheWriteIsReported)
         other.Exec("UPDATE taSymbols SET Description = Description");
         const TSymbolStoreResult result = ed.Close();
         EXPECT_EQ(result.failure, TSymbolStoreFailure::WriteFailed);
-        EXPECT_FALSE(result.message.empty());
+        // Said in the user's words, SQLite's English left out.
+        EXPECT_EQ(result.message, "Impossibile salvare il simbolo nella libreria '" +
+                                      Copy().string() +
+                                      "': la libreria è in uso da un altro programma");
     }
     EXPECT_EQ(lib_.FindSharedSymbol(1), original_);
     EXPECT_FALSE(ed.Pending());

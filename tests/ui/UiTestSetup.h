@@ -44,6 +44,8 @@ inline void QuietPrompts(QStringList* messages)
     p.question = [](QWidget*, const QString&, QMessageBox::StandardButtons) {
         return QMessageBox::No;
     };
+    p.titledQuestion = [](QWidget*, const QString&, const QString&,
+                          QMessageBox::StandardButtons) { return QMessageBox::No; };
 }
 
 }  // namespace cavora::test

@@ -135,15 +135,33 @@ private Q_SLOTS:
         QCOMPARE(page_->Refills(), fills + 1);
     }
 
-    // A new run replaces the computed rows: the list and the chart keep none of the old lines.
-    void newRunLeavesNothingStale()
+    // A new run replaces the computed rows, a new document has no pin pointed at: the list,
+    // the chart and the article keep nothing of the old pin. Pointing at it again shows it anew.
+    void newRunOrDocumentLeavesNothingStale_data()
     {
-        PointAt(BusiestPin());
+        QTest::addColumn<bool>("newDocument");
+        QTest::newRow("run") << false;
+        QTest::newRow("document") << true;
+    }
+
+    void newRunOrDocumentLeavesNothingStale()
+    {
+        QFETCH(bool, newDocument);
+        const TPinRef busy = BusiestPin();
+        PointAt(busy);
         QVERIFY(page_->SignalModel()->rowCount() > 0);
-        main_->RunAnalysis();
+        QVERIFY(page_->Value("Articolo:")->text() != QStringLiteral("0"));
+        if (newDocument) main_->NewDocument();
+        else main_->RunAnalysis();
         QCOMPARE(page_->SignalModel()->rowCount(), 0);
         QVERIFY(page_->Chart()->Lines().empty());
+        QCOMPARE(page_->Value("Articolo:")->text(), QStringLiteral("0"));
         QCOMPARE(page_->Value("Emittente:")->text(), QStringLiteral("0"));
+        if (newDocument) return;
+        PointAt(busy);
+        QVERIFY(page_->SignalModel()->rowCount() > 0);
+        QCOMPARE(page_->Value("Articolo:")->text(),
+                 QString::fromStdString(*main_->Library().ArticleName(Node(busy.node).id)));
     }
 
 private:

@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QProgressBar>
 #include <QSettings>
 #include <QStandardPaths>
@@ -87,8 +88,15 @@ private Q_SLOTS:
                 memo->setPlainText(*answer_);
                 return dialog.accept();
             }
-            if (auto* wizard = qobject_cast<TFWizard*>(&dialog))
+            if (auto* wizard = qobject_cast<TFWizard*>(&dialog)) {
                 wizard->SourceList()->setCurrentIndex(designSource_);
+                if (designCounts_) {
+                    wizard->RisersEdit()->setValue(designCounts_->risers);
+                    wizard->FloorsEdit()->setValue(designCounts_->floors);
+                    wizard->UnitsEdit()->setValue(designCounts_->units);
+                    wizard->UnitsKind()->setCurrentIndex(kKindRadiale);
+                }
+            }
             if (acceptDialogs_) dialog.accept();
             else dialog.reject();
         };
@@ -102,6 +110,7 @@ private Q_SLOTS:
         acceptDialogs_ = false;
         answer_.reset();
         designSource_ = 0;
+        designCounts_.reset();
         Open(library_);
     }
 
@@ -336,6 +345,29 @@ private Q_SLOTS:
         QCOMPARE(child_->Draw().mode, int(mAfterDesign));
     }
 
+    // One riser, one floor, two units fed at +7 dBm: both converters get +3,4 dBm, outside
+    // their window. The question is titled by what happened and asks the rest; No draws nothing.
+    void designWithoutASolutionAsksUnderItsOwnTitle()
+    {
+        Open(fibreLibrary_);
+        QStringList asked;
+        Prompts().titledQuestion = [&asked](QWidget*, const QString& title, const QString& text,
+                                            QMessageBox::StandardButtons buttons) {
+            asked << title << text;
+            if (buttons != (QMessageBox::Yes | QMessageBox::No)) asked << "bottoni sbagliati";
+            return QMessageBox::No;
+        };
+        QTest::mouseClick(child_, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+        acceptDialogs_ = true;
+        designCounts_ = TDesignCounts{1, 1, 2};
+        main_->UpdateActions();
+        main_->Action(QStringLiteral("aWizardDesign"))->trigger();
+        test::QuietPrompts(&messages_);
+        QCOMPARE(asked, (QStringList{"Soluzione non trovata", "Disegno comunque la rete?"}));
+        QCOMPARE(child_->Document().Graph().NodeCount(), 0);
+        QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+    }
+
     // With them: the designed network is drawn at the last press and the window waits for a
     // press that only returns to select mode. The analysis then finds the light at every
     // converter strictly inside the converter's window: the design chose its taps by the
@@ -445,6 +477,7 @@ private:
     QStringList dialogs_;
     bool acceptDialogs_ = false;
     int designSource_ = 0;  // the design dialog's source item
+    std::optional<TDesignCounts> designCounts_;  // the design dialog's counts, units "Radiale"
 };
 
 QTEST_MAIN(TstEditor)

@@ -153,7 +153,7 @@ private Q_SLOTS:
         table->setCurrentIndex(table->model()->index(row, kColManual));
         QVERIFY(!table->model()->setData(table->model()->index(row, kColManual), "cinque"));
         QCOMPARE(messages_.size(), 1);
-        QCOMPARE(messages_[0], QStringLiteral("'cinque' is not a valid floating point value"));
+        QCOMPARE(messages_[0], QStringLiteral("'cinque' non è un numero valido"));
         QCOMPARE(q, 5.0);
 
         HideList();

@@ -5,6 +5,7 @@
 #include "app/Settings.h"
 #include "library/Library.h"
 #include "library/LibraryBuilder.h"
+#include "library/Sqlite.h"
 #include "symbols/SymbolSource.h"
 #include "symbols/Symbols.h"
 #include "ui/app/MainWindow.h"
@@ -163,6 +164,49 @@ private Q_SLOTS:
         QCOMPARE(d.Editor().Current(), 2);
         QVERIFY(!lib_.FindSharedSymbol(1).has_value());
         QCOMPARE(lib_.FindSharedSymbol(9)->Schema, triangle_.Schema);
+    }
+
+    void aNumberThatIsNoNumberIsRefusedInTheUsersWords_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("letters") << "abc" << "'abc' non è un numero intero valido";
+        QTest::newRow("decimal") << "1,5" << "'1,5' non è un numero intero valido";
+        QTest::newRow("empty") << "" << "'' non è un numero intero valido";
+    }
+
+    void aNumberThatIsNoNumberIsRefusedInTheUsersWords()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        TFSymbol d(lib_, settings_, &source_);
+        d.IdsEdit()->selectAll();
+        QTest::keyClick(d.IdsEdit(), Qt::Key_Delete);
+        QTest::keyClicks(d.IdsEdit(), typed);
+        d.List()->setCurrentIndex(d.List()->model()->index(1, 0));
+        QCOMPARE(messages_, QStringList{message});
+        QCOMPARE(d.List()->currentIndex().row(), 0);
+        QCOMPARE(d.IdsEdit()->text(), typed);
+    }
+
+    // Another program holding the library: the message says so in Italian, SQLite's English
+    // ("database is locked") stays out of it.
+    void aLockedLibraryIsReportedInTheUsersWords()
+    {
+        TFSymbol d(lib_, settings_, &source_);
+        d.Memo()->setPlainText(QStringLiteral("<pad/>"));
+        d.RenderButton()->click();
+        {
+            TSqlDatabase other(copy_.toStdString(), TSqlOpen::ReadWrite);
+            TSqlTransaction lock(other, TSqlTransaction::Exclusive);
+            other.Exec("UPDATE taSymbols SET Description = Description");
+            d.CloseButton()->click();
+        }
+        QCOMPARE(messages_, QStringList{QStringLiteral("Impossibile salvare il simbolo nella "
+                                                       "libreria '%1': la libreria è in uso da "
+                                                       "un altro programma")
+                                            .arg(copy_)});
+        QVERIFY(lib_.FindSharedSymbol(1) == triangle_);
     }
 
     // Hidden in the menus, but built: the action opens the dialog on the window's library.

@@ -141,6 +141,9 @@ public:
     // The drawing was replaced as a whole (undo, redo, a design): hits remembered by number
     // are forgotten.
     void GraphReplaced();
+    // The analysis page was emptied (a run, another document): the next pin pointed at is
+    // listed even when it is the one listed before.
+    void ForgetShownPin() { pinShownNode_ = rememberedPinShown_ = 0; }
     // Undo and redo of the document; a move not yet recorded becomes its own step first.
     bool Undo();
     bool Redo();

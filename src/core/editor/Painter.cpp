@@ -11,6 +11,7 @@
 #include "app/Settings.h"
 #include "editor/Modes.h"
 #include "editor/PaintBounds.h"
+#include "signals/PinSignals.h"
 #include "symbols/SymbolSource.h"
 #include "text/NumberFormat.h"
 
@@ -32,7 +33,10 @@ constexpr long long kMaxGridSpacing = 1LL << 30;
 // the painter again.
 struct TPainterPadColor {
     TSchematicPainter* painter = nullptr;
-    TColor operator()(int padIndex) const { return painter->PadColor(padIndex); }
+    TColor operator()(int padIndex, int padCode) const
+    {
+        return painter->PadColor(padIndex, padCode);
+    }
 };
 
 TColor SettingColor(int value)
@@ -285,12 +289,14 @@ TSchematicPainter* TSchematicPainter::Of(const TDraw& draw)
     return callback ? callback->painter : nullptr;
 }
 
-TColor TSchematicPainter::PadColor(int padIndex) const
+TColor TSchematicPainter::PadColor(int padIndex, int padCode) const
 {
     if (sidePanelPage != kPageAnalysis) return kPinLibraryColor;
     if (!component || padIndex < 0 || padIndex >= static_cast<int>(component->pins.size()))
         return kPinNoSignalColor;
-    const int mark = component->pins[static_cast<size_t>(padIndex)].mark;
+    // Judged by the rows its list on the analysis page shows, so that the two agree.
+    const int mark =
+        PinShownMark(component->pins[static_cast<size_t>(padIndex)], IsOpticalPad(padCode));
     if (mark == 0) return kPinGoodColor;
     return mark > 0 ? kPinBadColor : kPinNoSignalColor;
 }

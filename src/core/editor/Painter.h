@@ -43,9 +43,10 @@ public:
     // The painter whose callback the draw holds, or nullptr.
     static TSchematicPainter* Of(const TDraw& draw);
 
-    // Library page: grey. Analysis page: by the analysis mark of that pin of the component
-    // being drawn (0 green, above 0 red, below 0 grey); grey for pads beyond its pins.
-    TColor PadColor(int padIndex) const;
+    // Library page: grey. Analysis page: by the mark of that pin of the component being drawn
+    // over the rows the pin shows (PinShownMark: 0 green, above 0 red, below 0 grey); grey for
+    // pads beyond its pins.
+    TColor PadColor(int padIndex, int padCode) const;
 
     const TGDNode* component = nullptr;  // the component being drawn
     int sidePanelPage = 0;

@@ -288,7 +288,7 @@ bool TLibrary::Open(const std::string& path)
         // Not TSqlOpen::Create: a file that vanished meanwhile must not come back empty.
         db_.Open(path, TSqlOpen::ReadWrite);
     } catch (const ESqlError& e) {
-        return FailOpen(Unreadable, "Impossibile aprire la libreria " + quoted + ": " + e.what());
+        return FailOpen(Unreadable, "Impossibile aprire la libreria " + quoted + ": " + SqlErrorText(e));
     }
     try {
         // The tables present (this is also the first read, so it is where a file that is not
@@ -332,7 +332,7 @@ bool TLibrary::Open(const std::string& path)
             statements_.emplace_back(db_, sql, TSqlPrepare::Persistent);
     } catch (const ESqlError& e) {
         return FailOpen(Unreadable,
-                        "Il file " + quoted + " non è una libreria valida: " + e.what());
+                        "Il file " + quoted + " non è una libreria valida: " + SqlErrorText(e));
     }
     return true;
 }
@@ -364,7 +364,7 @@ void TLibrary::Read(int which, const TBinder& bind, const TRowReader& onRow)
         if (bind) bind(q);
         while (q.Step()) onRow(q);
     } catch (const ESqlError& e) {
-        error_ = "Errore di lettura della libreria '" + path_ + "': " + e.what();
+        error_ = "Errore di lettura della libreria '" + path_ + "': " + SqlErrorText(e);
     }
 }
 
@@ -630,7 +630,7 @@ bool TLibrary::SaveSharedSymbol(const TSharedSymbol& symbol)
     } catch (const ESqlReadOnly&) {
         return Fail("La libreria '" + path_ + "' è in sola lettura: simbolo non salvato");
     } catch (const ESqlError& e) {
-        return Fail("Impossibile salvare il simbolo nella libreria '" + path_ + "': " + e.what());
+        return Fail("Impossibile salvare il simbolo nella libreria '" + path_ + "': " + SqlErrorText(e));
     }
     return true;
 }
@@ -645,7 +645,7 @@ bool TLibrary::DeleteSharedSymbol(int ids)
         return Fail("La libreria '" + path_ + "' è in sola lettura: simbolo non eliminato");
     } catch (const ESqlError& e) {
         return Fail("Impossibile eliminare il simbolo dalla libreria '" + path_ + "': " +
-                    e.what());
+                    SqlErrorText(e));
     }
     return true;
 }

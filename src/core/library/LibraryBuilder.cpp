@@ -209,7 +209,7 @@ private:
 
     bool DatabaseError(const std::string& what, const ESqlError& e)
     {
-        return Fail("Errore del database (" + what + "): " + e.what());
+        return Fail("Errore del database (" + what + "): " + SqlErrorText(e));
     }
 
     bool ReadSource(const std::string& name, std::string& text)
@@ -264,7 +264,7 @@ private:
             TSqlStatement s(db_, "INSERT INTO tOptions (Version, Date, Options) VALUES (?, ?, ?)");
             s.Bind(1, *version).Bind(2, *date).Bind(3, joined).Run();
         } catch (const ESqlError& e) {
-            return Fail(name + ": " + e.what());
+            return Fail(name + ": " + SqlErrorText(e));
         }
         return true;
     }
@@ -312,7 +312,7 @@ private:
             TSqlStatement s(db_, sql);
             return LoadRows(table, name, lines, lineIndex + 1, columns, s);
         } catch (const ESqlError& e) {
-            return Fail(name + ": " + e.what());
+            return Fail(name + ": " + SqlErrorText(e));
         }
     }
 
@@ -336,10 +336,10 @@ private:
                 }
                 s.Run();
             } catch (const ESqlKeyConflict& e) {
-                if (!table.key) return Fail(where + ": " + e.what());
+                if (!table.key) return Fail(where + ": " + SqlErrorText(e));
                 return Fail(where + ": " + table.key + " ripetuto");
             } catch (const ESqlError& e) {
-                return Fail(where + ": " + e.what());
+                return Fail(where + ": " + SqlErrorText(e));
             }
         }
         return true;
@@ -423,7 +423,7 @@ private:
                 TSqlStatement s(db_, sql);
                 s.BindBlob(1, code).Bind(2, *key).Run();
             } catch (const ESqlError& e) {
-                return Fail(path.string() + ": " + e.what());
+                return Fail(path.string() + ": " + SqlErrorText(e));
             }
             if (db_.Changes() == 0)
                 return Fail(path.string() + ": nessuna riga di " + table->name + " con " +
@@ -453,7 +453,7 @@ bool BuildInto(const std::string& sourceDir, const std::string& tempPath, bool r
     try {
         db.Open(temp.string(), TSqlOpen::Create);
     } catch (const ESqlError& e) {
-        error = "Impossibile creare il file " + temp.string() + ": " + e.what();
+        error = "Impossibile creare il file " + temp.string() + ": " + SqlErrorText(e);
         return false;
     }
     TBuilder builder(sourceDir, db);

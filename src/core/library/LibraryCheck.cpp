@@ -79,13 +79,13 @@ private:
             s.emplace(db_, sql);
             if (bind) bind(*s);
         } catch (const ESqlError& e) {
-            r_.problems.push_back("Controllo non eseguito: " + std::string(e.what()));
+            r_.problems.push_back("Controllo non eseguito: " + SqlErrorText(e));
             return;
         }
         try {
             while (s->Step()) onRow(*s);
         } catch (const ESqlError& e) {
-            r_.problems.push_back("Controllo interrotto: " + std::string(e.what()));
+            r_.problems.push_back("Controllo interrotto: " + SqlErrorText(e));
         }
     }
 
@@ -209,15 +209,16 @@ private:
         try {
             db_.AddFunction("str", [](const TSqlArg&) { return std::optional<std::string>(); });
         } catch (const ESqlError& e) {
-            Add("Controllo non eseguito: " + std::string(e.what()));
+            Add("Controllo non eseguito: " + SqlErrorText(e));
             return;
         }
         for (const std::string_view sql : LibraryStatementTexts()) {
             try {
                 TSqlStatement prepared(db_, sql);
             } catch (const ESqlError& e) {
+                // What SQLite found wrong in the statement is the maintainer's only lead.
                 Add("Il programma non può usare la libreria: l'istruzione \"" + Shortened(sql) +
-                    "\" non si prepara (" + e.what() + ")");
+                    "\" non si prepara\n" + e.what());
             }
         }
     }
@@ -389,14 +390,14 @@ TLibraryCheck CheckLibrary(const std::string& file)
     try {
         db.Open(file, TSqlOpen::ReadOnly);
     } catch (const ESqlError& e) {
-        result.error = "Impossibile aprire la libreria '" + file + "': " + e.what();
+        result.error = "Impossibile aprire la libreria '" + file + "': " + SqlErrorText(e);
         return result;
     }
     // The first read tells whether this is a database at all.
     try {
         db.Exec("SELECT COUNT(*) FROM sqlite_master");
     } catch (const ESqlError& e) {
-        result.error = "Il file '" + file + "' non è una libreria valida: " + e.what();
+        result.error = "Il file '" + file + "' non è una libreria valida: " + SqlErrorText(e);
         return result;
     }
     result.readable = true;

@@ -86,6 +86,26 @@ void DestroyFunction(void* p) { delete static_cast<TSqlFunction*>(p); }
 
 }  // namespace
 
+std::string SqlErrorText(const ESqlError& error)
+{
+    switch (error.Code() & kPrimaryCodeMask) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return "la libreria è in uso da un altro programma";
+    case SQLITE_READONLY:
+    case SQLITE_PERM: return "la libreria è in sola lettura";
+    case SQLITE_FULL: return "il disco è pieno";
+    case SQLITE_IOERR: return "errore di lettura o scrittura sul disco";
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return "il file è danneggiato o non è una libreria";
+    case SQLITE_CANTOPEN: return "il file non si può aprire";
+    case SQLITE_NOMEM: return "memoria insufficiente";
+    case SQLITE_CONSTRAINT: return "i dati violano un vincolo della libreria";
+    default:
+        return "errore del database (codice " + std::to_string(error.Code()) + ")\n" +
+               error.what();
+    }
+}
+
 // ---- Connection ------------------------------------------------------------------------------
 
 TSqlDatabase::~TSqlDatabase()

@@ -37,6 +37,11 @@ public:
     using ESqlError::ESqlError;
 };
 
+// What went wrong, as one Italian sentence for the user: SQLite's own texts are English. A
+// failure without a sentence of its own adds SQLite's text on a second line, the only clue
+// there is to what happened.
+std::string SqlErrorText(const ESqlError& error);
+
 enum class TSqlOpen {
     ReadOnly,
     ReadWrite,  // an existing file only: a file that vanished must not come back empty

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "model/SystemError.h"
+
 namespace cavora {
 namespace {
 
@@ -19,7 +21,7 @@ constexpr int kMaxLinkHops = 40;
 constexpr mode_t kPermissionBits = 07777;
 constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 
-std::string SystemError(int err) { return std::strerror(err); }
+std::string SystemError(int err) { return SystemErrorText(err); }
 
 fs::path FollowLinks(const std::string& path)
 {
@@ -29,7 +31,7 @@ fs::path FollowLinks(const std::string& path)
         if (!fs::is_symlink(p, ec)) return p;
         if (hop == kMaxLinkHops) throw EFileError(SaveFailedMessage(path, SystemError(ELOOP)));
         const fs::path next = fs::read_symlink(p, ec);
-        if (ec) throw EFileError(SaveFailedMessage(path, ec.message()));
+        if (ec) throw EFileError(SaveFailedMessage(path, SystemErrorText(ec)));
         p = next.is_absolute() ? next : p.parent_path() / next;
     }
 }

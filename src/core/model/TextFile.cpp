@@ -13,13 +13,14 @@
 #include <unistd.h>
 
 #include "text/CodePage.h"
+#include "model/SystemError.h"
 
 namespace cavora {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string SystemError() { return std::strerror(errno); }
+std::string SystemError() { return SystemErrorText(errno); }
 
 [[noreturn]] void WriteFailed(const std::string& path, const std::string& why)
 {

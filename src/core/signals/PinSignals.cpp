@@ -19,13 +19,23 @@ std::optional<int> PinPadCode(std::string_view code, int pin)
 
 bool IsOpticalPad(int padCode) { return padCode == kOpPadSk || padCode == kOpPadFc; }
 
+int PinShownMark(const TPin& pin, bool optical)
+{
+    int mark = -1;
+    for (const TXS& s : pin.signals) {
+        if (!PinShowsRow(s, optical)) continue;
+        mark = std::max(mark, 0) + (s.out != 0 ? 1 : 0);
+    }
+    return mark;
+}
+
 std::vector<TPinSignalLine> PinSignalLines(const TPin& pin, bool optical, TLibrary& library,
                                            int rule)
 {
     std::vector<TPinSignalLine> lines;
     for (const TXS& s : pin.signals) {
+        if (!PinShowsRow(s, optical)) continue;
         const bool carrier = s.f == kOpticalFrequency;
-        if (carrier != optical) continue;
         TPinSignalLine line;
         line.caption = carrier ? std::string(kOpticalCaption)
                                : library.ChannelNameByFrequency(s.f).value_or(kUnknownName) +

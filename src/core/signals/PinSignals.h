@@ -54,6 +54,19 @@ std::optional<int> PinPadCode(std::string_view code, int pin);
 // "sk" and "fc" pads are optical connectors.
 bool IsOpticalPad(int padCode);
 
+// Which rows a pin is judged by, in its list and in its colour alike: on an optical pin the
+// carrier, on any other the radio rows. The radio rows that travel on the light reach the
+// optical pin too, but their levels there are no socket levels, so the limits of their
+// modulation say nothing about that pin; the light itself is judged by the converter's window
+// (the component's overload).
+inline bool PinShowsRow(const TXS& row, bool optical)
+{
+    return (row.f == kOpticalFrequency) == optical;
+}
+
+// The colour mark of a pin over the rows it shows: -1 none, 0 all within limits, n rows out.
+int PinShownMark(const TPin& pin, bool optical);
+
 // The lines of a pin: on an optical pin only the carrier, on any other only the radio rows;
 // sorted by ascending frequency, equal frequencies keeping the pin's order.
 std::vector<TPinSignalLine> PinSignalLines(const TPin& pin, bool optical, TLibrary& library,

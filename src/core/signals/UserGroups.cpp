@@ -14,6 +14,7 @@
 
 #include "library/Sqlite.h"
 #include "model/FileSave.h"
+#include "model/SystemError.h"
 
 namespace cavora {
 namespace {
@@ -64,7 +65,7 @@ TFileCheck CheckFile(const std::string& path)
     if (!fs::exists(status)) {
         if (ec && ec != std::errc::no_such_file_or_directory) {
             check.kind = TFileKind::Unreadable;
-            check.why = ec.message();
+            check.why = SystemErrorText(ec);
         }
         return check;
     }
@@ -109,7 +110,7 @@ TFileCheck CheckFile(const std::string& path)
         check.kind = TFileKind::Ours;
     } catch (const ESqlError& e) {
         check.kind = IsNotOurFormat(e) ? TFileKind::Foreign : TFileKind::Unreadable;
-        check.why = e.what();
+        check.why = SqlErrorText(e);
         check.rows.clear();
     }
     return check;
@@ -125,7 +126,7 @@ std::string SetAside(const std::string& path, std::string& why)
         if (fs::exists(fs::symlink_status(aside, ec))) continue;
         fs::rename(path, aside, ec);
         if (!ec) return aside;
-        why = ec.message();
+        why = SystemErrorText(ec);
         return {};
     }
     why = "nessun nome libero";
@@ -338,7 +339,7 @@ void SaveUserGroups(const std::string& path, const TUserGroups& groups, TTempFil
             },
             options);
     } catch (const ESqlError& e) {
-        SaveFailed(path, e.what());
+        SaveFailed(path, SqlErrorText(e));
     } catch (const EFileError& e) {
         throw EUserGroupsSave(e.what());
     }

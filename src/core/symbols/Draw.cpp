@@ -425,7 +425,7 @@ void TDraw::DrawPad(unsigned char opcode, int sx, int sy, int padIndex)
     const TColor brushColor = canvas_->brush.color;
     canvas_->pen.width = kPadPenWidth;
     canvas_->pen.color = kColorWhite;
-    canvas_->brush.color = padColor ? padColor(padIndex) : kPadDefaultColor;
+    canvas_->brush.color = padColor ? padColor(padIndex, opcode) : kPadDefaultColor;
     if (opcode == kOpPad2)
         canvas_->Ellipse(sx - h, sy - h, sx + h, sy + h);
     else

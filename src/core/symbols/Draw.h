@@ -29,8 +29,9 @@ struct THitInfo {
     bool operator==(const THitInfo&) const = default;
 };
 
-// Asked for the fill colour of each pad drawn, by pad index from 0.
-using TPadColorCallback = std::function<TColor(int padIndex)>;
+// Asked for the fill colour of each pad drawn, by pad index from 0, with the pad's opcode (an
+// optical connector is judged by other rows than a radio one).
+using TPadColorCallback = std::function<TColor(int padIndex, int padCode)>;
 
 // An article's symbol is read into a buffer of this size, end byte included; longer codes are
 // cut at the last whole command that fits.

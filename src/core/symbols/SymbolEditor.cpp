@@ -101,11 +101,9 @@ TSymbolStoreResult TSymbolEditor::Store()
     // An unchanged row is not written again: browsing a read-only library stays silent.
     if (!Pending()) return {};
     TSharedSymbol& row = rows_[static_cast<size_t>(current_)];
-    try {
-        row.IDs = ParseInt(idsText_);
-    } catch (const EConvertError& e) {
-        return {TSymbolStoreFailure::IdsInvalid, e.what()};
-    }
+    const auto ids = TryParseInt(idsText_);
+    if (!ids) return {TSymbolStoreFailure::IdsInvalid, TypedIntegerError(idsText_)};
+    row.IDs = *ids;
     const bool renumbered = row.IDs != stored_.IDs;
     if (renumbered) {
         const bool taken = std::any_of(rows_.begin(), rows_.end(), [&](const TSharedSymbol& r) {

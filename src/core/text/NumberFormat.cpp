@@ -154,6 +154,16 @@ double ParseReal(std::string_view text)
     throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
 }
 
+std::string TypedIntegerError(std::string_view text)
+{
+    return "'" + std::string(text) + "' non è un numero intero valido";
+}
+
+std::string TypedRealError(std::string_view text)
+{
+    return "'" + std::string(text) + "' non è un numero valido";
+}
+
 bool SplitValueList(std::string_view value, std::vector<std::string_view>& items,
                     size_t maxItems)
 {

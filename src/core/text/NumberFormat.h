@@ -35,6 +35,11 @@ std::optional<double> TryParseReal(std::string_view text);
 // "'<text>' is not a valid integer value" or "... floating point value".
 int ParseInt(std::string_view text);
 double ParseReal(std::string_view text);
+// The refusal of a number typed in a dialog, in the user's words: "'abc' non è un numero intero
+// valido" and "'abc' non è un numero valido". The English texts above stay for documents,
+// whose reading errors must read as they always have.
+std::string TypedIntegerError(std::string_view text);
+std::string TypedRealError(std::string_view text);
 
 // Splits an attribute value list. The delimiter is ';' when the value holds one, else the
 // blank; runs of blanks and control characters separate items as well, and two delimiters

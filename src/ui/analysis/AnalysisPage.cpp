@@ -18,6 +18,8 @@ const QString kArticle = QStringLiteral("Articolo:");
 const QString kAlias = QStringLiteral("Emittente:");
 const QString kModulation = QStringLiteral("Modulazione:");
 const QString kSN = QStringLiteral("Rapporto S/N (dB):");
+// What every value label shows before there is anything to show.
+const QString kNoValue = QStringLiteral("0");
 
 QLabel* Heading(const QString& text, QWidget* parent)
 {
@@ -79,7 +81,7 @@ TAnalysisPage::TAnalysisPage(QWidget* parent) : QWidget(parent)
     AddValue(grid, row, kAlias);
     AddValue(grid, row, kModulation);
     // The S/N of a computed row is always 0: the line stays hidden.
-    AddValue(grid, row, kSN, QStringLiteral("0"), false);
+    AddValue(grid, row, kSN, kNoValue, false);
 }
 
 QLabel* TAnalysisPage::AddValue(QGridLayout* grid, int& row, const QString& caption,
@@ -129,6 +131,9 @@ void TAnalysisPage::ShowPinSignals(const TPinSignals& pin)
 
 void TAnalysisPage::ClearSignals()
 {
+    // The article belongs to the pin whose lines go: left standing it would name a component
+    // of another run or another document.
+    Value(kArticle)->setText(kNoValue);
     model_->SetLines({});
     chart_->SetLines({});
     ShowDetail();
@@ -137,7 +142,7 @@ void TAnalysisPage::ClearSignals()
 void TAnalysisPage::ShowDetail()
 {
     const TPinSignalLine* line = model_->Line(list_->currentIndex().row());
-    const QString zero = QStringLiteral("0");
+    const QString& zero = kNoValue;
     Value(kAlias)->setText(line ? QString::fromStdString(line->alias) : zero);
     Value(kModulation)->setText(line ? QString::fromStdString(line->modulation) : zero);
     Value(kSN)->setText(line ? QString::fromStdString(FormatFixed(line->sn, kLineDecimals)) : zero);

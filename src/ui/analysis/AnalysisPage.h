@@ -26,7 +26,8 @@ public:
     // The pin last pointed at: its article, its lines in the list and the chart; the detail
     // waits for a line to be chosen.
     void ShowPinSignals(const TPinSignals& pin);
-    // Empties the list, the chart and the detail, for a run about to replace the rows shown.
+    // Empties "Articolo:", the list, the chart and the detail, for a run about to replace the
+    // rows shown or a new document whose pins were never pointed at.
     void ClearSignals();
 
     // The value labels, by their caption ("Componenti:" ...); nullptr for an unknown caption.

@@ -18,6 +18,7 @@
 
 #include "app/DesktopEntry.h"
 #include "model/FileSave.h"
+#include "model/SystemError.h"
 #endif
 
 namespace cavora {
@@ -98,7 +99,7 @@ QString WriteFile(const QString& path, const QByteArray& bytes)
     try {
         SaveThroughTemporary(target, [&](const std::string&, int fd) {
             if (!WriteAll(fd, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))))
-                throw EFileError(SaveFailedMessage(target, std::strerror(errno)));
+                throw EFileError(SaveFailedMessage(target, SystemErrorText(errno)));
             return true;
         });
     } catch (const EFileError& e) {

@@ -575,6 +575,7 @@ TFChild* TFMain::NewDocument()
     w->showMaximized();
     mdi_->setActiveSubWindow(w);
     child->setFocus(Qt::OtherFocusReason);
+    ClearPinSignals();
     ShowSidePanelPage(kPageLibrary);
     UpdateActions();
     return child;
@@ -649,12 +650,18 @@ void TFMain::RunAnalysis() { AnalyseActive(true); }
 
 void TFMain::RunAnalysisInPlace() { AnalyseActive(false); }
 
+void TFMain::ClearPinSignals()
+{
+    analysisPage_->ClearSignals();
+    for (TFChild* child : Children()) child->Editor().ForgetShownPin();
+}
+
 void TFMain::AnalyseActive(bool showPage)
 {
     TFChild* d = ActiveChild();
     if (!d || !library_.IsOpen()) return;
     // The run replaces the computed rows: the list must not go on showing the old ones.
-    analysisPage_->ClearSignals();
+    ClearPinSignals();
     TLibraryAnalysis library(library_);
     const TAnalysisOptions options = AnalysisOptionsFromSettings(settings_);
     TAnalysisProgress progress;

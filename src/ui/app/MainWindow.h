@@ -119,6 +119,8 @@ private:
     void FirstShown();
     void RefreshRecentFiles();
     void AnalyseActive(bool showPage);
+    // Empties the pin shown on the analysis page, and every window forgets having shown it.
+    void ClearPinSignals();
     void SidePanelChanged(int page);
     void ChildActivated(QMdiSubWindow* window);
     void Message(const QString& text);

@@ -42,6 +42,14 @@ std::optional<QString> InputText(QWidget* parent, const QString& caption, bool m
     return multiLine ? block->toPlainText() : line->text();
 }
 
+QMessageBox::StandardButton AskQuestion(QWidget* parent, const QString& title,
+                                        const QString& text,
+                                        QMessageBox::StandardButtons buttons)
+{
+    const QMessageBox::StandardButton answer = QMessageBox::question(parent, title, text, buttons);
+    return answer == QMessageBox::NoButton ? QMessageBox::Cancel : answer;
+}
+
 TPrompts Defaults()
 {
     TPrompts p;
@@ -49,10 +57,9 @@ TPrompts Defaults()
         QMessageBox::information(parent, QStringLiteral("Cavora"), text);
     };
     p.question = [](QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons) {
-        const QMessageBox::StandardButton answer =
-            QMessageBox::question(parent, QStringLiteral("Cavora"), text, buttons);
-        return answer == QMessageBox::NoButton ? QMessageBox::Cancel : answer;
+        return AskQuestion(parent, QStringLiteral("Cavora"), text, buttons);
     };
+    p.titledQuestion = &AskQuestion;
     p.choice = [](QWidget* parent, const QString& text, const QStringList& buttons) {
         QMessageBox box(QMessageBox::Question, QStringLiteral("Cavora"), text,
                         QMessageBox::NoButton, parent);

@@ -22,6 +22,11 @@ struct TPrompts {
     std::function<QMessageBox::StandardButton(QWidget* parent, const QString& text,
                                               QMessageBox::StandardButtons buttons)>
         question;
+    // The same under a title of its own, for a question whose title says what happened.
+    std::function<QMessageBox::StandardButton(QWidget* parent, const QString& title,
+                                              const QString& text,
+                                              QMessageBox::StandardButtons buttons)>
+        titledQuestion;
     // A question with buttons of its own, the last being the one that cancels; answers the
     // index of the button chosen (the last also when the box is closed).
     std::function<int(QWidget* parent, const QString& text, const QStringList& buttons)> choice;

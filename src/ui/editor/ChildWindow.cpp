@@ -535,10 +535,9 @@ TDesignContext TFChild::DesignContext()
         return true;
     };
     context.drawAnyway = [this] {
-        const QString text = QString::fromUtf8(kNoSolutionTitle) + QLatin1Char('\n') +
-                             QString::fromUtf8(kDrawAnywayQuestion);
-        return Prompts().question(this, text, QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes;
+        return Prompts().titledQuestion(this, QString::fromUtf8(kNoSolutionTitle),
+                                        QString::fromUtf8(kDrawAnywayQuestion),
+                                        QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
     return context;
 }

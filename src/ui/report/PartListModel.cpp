@@ -85,10 +85,9 @@ bool TPartListModel::setData(const QModelIndex& index, const QVariant& value, in
         const QString text = value.toString().trimmed();
         std::optional<double> quantity;
         if (!text.isEmpty()) {
-            try {
-                quantity = ParseReal(text.toStdString());
-            } catch (const EConvertError& e) {
-                Q_EMIT InvalidNumber(QString::fromStdString(e.what()));
+            quantity = TryParseReal(text.toStdString());
+            if (!quantity) {
+                Q_EMIT InvalidNumber(QString::fromStdString(TypedRealError(text.toStdString())));
                 return false;
             }
         }
