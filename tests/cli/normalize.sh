@@ -72,37 +72,30 @@ for f in garbage empty; do
   [ "$(cat "$work/out-$f.kvx")" = keep ] || fail "$f: OUT was written"
 done
 
-# After a stopped read the file that was read is never written over with the part read.
-cp "$work/link.kvx" "$work/same.kvx"
-set +e
-"$cli" normalize --no-library "$work/same.kvx" "$work/same.kvx" 2> "$work/err"
-status=$?
-set -e
-[ "$status" -eq 3 ] || fail "stopped read onto itself exit $status"
-cmp "$work/link.kvx" "$work/same.kvx" || fail "the input was overwritten"
-grep -q "non viene sovrascritto" "$work/err" || fail "no word: $(cat "$work/err")"
-# The same after a reading with problems: a sample cut in half reads to its end, but writing
-# it back would drop the cables it still holds in the file.
+# A file not read whole is never written over with the part read: after a stopped read
+# (status 3), or after a reading with problems (status 4) such as a sample cut in half, which
+# reads to its end but would lose the cables it still holds in the file, or one with a NUL
+# byte half way, which ends the text there.
 sample="$root/examples/01-condominio.kvx"
-head -c "$(( $(wc -c < "$sample") / 2 ))" "$sample" > "$work/half.kvx"
-cp "$work/half.kvx" "$work/half-kept.kvx"
-set +e
-"$cli" normalize --no-library "$work/half.kvx" "$work/half.kvx" 2> "$work/err"
-status=$?
-set -e
-[ "$status" -eq 4 ] || fail "reading with problems onto itself exit $status"
-cmp "$work/half-kept.kvx" "$work/half.kvx" || fail "the damaged reading was written over its input"
-grep -q "Graph Error: " "$work/err" || fail "no problem count: $(cat "$work/err")"
-grep -q "non viene sovrascritto" "$work/err" || fail "no word: $(cat "$work/err")"
-# A NUL byte half way ends the text there: the same protection.
-{ head -c "$(( $(wc -c < "$sample") / 2 ))" "$sample"; printf '\000'; tail -c "+$(( $(wc -c < "$sample") / 2 + 1 ))" "$sample"; } > "$work/nul.kvx"
-cp "$work/nul.kvx" "$work/nul-kept.kvx"
-set +e
-"$cli" normalize --no-library "$work/nul.kvx" "$work/nul.kvx" 2> "$work/err"
-status=$?
-set -e
-[ "$status" -eq 4 ] || fail "NUL byte onto itself exit $status"
-cmp "$work/nul-kept.kvx" "$work/nul.kvx" || fail "the reading cut at a NUL byte was written over its input"
+half=$(( $(wc -c < "$sample") / 2 ))
+cp "$work/link.kvx" "$work/same.kvx"
+head -c "$half" "$sample" > "$work/half.kvx"
+{ head -c "$half" "$sample"; printf '\000'; tail -c "+$((half + 1))" "$sample"; } > "$work/nul.kvx"
+kept_onto_itself() {
+  name=$1 want=$2
+  cp "$work/$name.kvx" "$work/$name-kept.kvx"
+  set +e
+  "$cli" normalize --no-library "$work/$name.kvx" "$work/$name.kvx" 2> "$work/err"
+  status=$?
+  set -e
+  [ "$status" -eq "$want" ] || fail "$name onto itself: exit $status, not $want"
+  cmp "$work/$name-kept.kvx" "$work/$name.kvx" || fail "$name: the part read was written over its input"
+  grep -q "non viene sovrascritto" "$work/err" || fail "$name: no word: $(cat "$work/err")"
+}
+kept_onto_itself same 3
+kept_onto_itself half 4
+grep -q "Graph Error: " "$work/err" || fail "half: no problem count: $(cat "$work/err")"
+kept_onto_itself nul 4
 set +e
 "$cli" normalize --no-library "$work/half.kvx" "$work/half-copy.kvx" 2> /dev/null
 status=$?
