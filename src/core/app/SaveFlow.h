@@ -1,6 +1,6 @@
 #pragma once
 // The main window's save flows, apart from its dialogs: under the document's path or a chosen
-// one, and never over the file whose reading stopped part way without asking first.
+// one, and never over a file that was not read whole without asking first.
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,8 +23,8 @@ inline constexpr TPartialReadChoice kPartialReadChoices[] = {
     {TPartialReadAnswer::Cancel, "Annulla"},
 };
 
-// Asked before writing over the file at `path` whose reading stopped part way or that held
-// no document: what was not read would be lost.
+// Asked before writing over the file at `path` that was not read whole (its reading stopped
+// part way or counted problems, or it held no document): what was not read would be lost.
 std::string PartialReadQuestion(const std::string& path);
 
 // What the flows ask of the window.
@@ -40,7 +40,7 @@ struct TSaveFlowSteps {
 
 // "Salva": under the document's path, or under a chosen one when it has none.
 // "Salva con nome...": always under a chosen one.
-// A path that would write over the file whose reading stopped is asked about first:
+// A path that would write over a file that was not read whole is asked about first:
 // "Sovrascrivi" writes, "Salva con nome..." chooses another path (and asks again if the same
 // file is chosen), "Annulla" writes nothing. True when the document was written.
 bool RunSaveFlow(const TDocument& document, const TSaveFlowSteps& steps);

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,15 +20,13 @@ constexpr int kMaxLinkHops = 40;
 constexpr mode_t kPermissionBits = 07777;
 constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 
-std::string SystemError(int err) { return SystemErrorText(err); }
-
 fs::path FollowLinks(const std::string& path)
 {
     fs::path p(path);
     for (int hop = 0;; ++hop) {
         std::error_code ec;
         if (!fs::is_symlink(p, ec)) return p;
-        if (hop == kMaxLinkHops) throw EFileError(SaveFailedMessage(path, SystemError(ELOOP)));
+        if (hop == kMaxLinkHops) throw EFileError(SaveFailedMessage(path, SystemErrorText(ELOOP)));
         const fs::path next = fs::read_symlink(p, ec);
         if (ec) throw EFileError(SaveFailedMessage(path, SystemErrorText(ec)));
         p = next.is_absolute() ? next : p.parent_path() / next;
@@ -144,7 +141,7 @@ bool SaveThroughTemporary(const std::string& path, const TSaveFiller& fill,
     const int fd = makeTemp(pattern.data());
     if (fd < 0) {
         throw ENoTemporaryFile(SaveFailedMessage(
-            path, "la cartella non accetta un nuovo file (" + SystemError(errno) + ")"));
+            path, "la cartella non accetta un nuovo file (" + SystemErrorText(errno) + ")"));
     }
     TTemporary temp(pattern, fd);
     // mkstemp makes the file private; the saved file keeps the permissions of the one it
@@ -154,10 +151,10 @@ bool SaveThroughTemporary(const std::string& path, const TSaveFiller& fill,
     if (!fill(temp.Path(), temp.Fd())) return false;
 
     // Whoever wrote the content, it reaches the disk before the name moves to it.
-    if (::fsync(temp.Fd()) != 0) throw EFileError(SaveFailedMessage(path, SystemError(errno)));
-    if (!temp.Close()) throw EFileError(SaveFailedMessage(path, SystemError(errno)));
+    if (::fsync(temp.Fd()) != 0) throw EFileError(SaveFailedMessage(path, SystemErrorText(errno)));
+    if (!temp.Close()) throw EFileError(SaveFailedMessage(path, SystemErrorText(errno)));
     if (std::rename(temp.Path().c_str(), target.file.c_str()) != 0)
-        throw EFileError(SaveFailedMessage(path, SystemError(errno)));
+        throw EFileError(SaveFailedMessage(path, SystemErrorText(errno)));
     temp.Placed();
     SyncFolder(dir);
     return true;
